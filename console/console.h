@@ -1,0 +1,82 @@
+// The platform operations the game needs, behind one small interface: a POSIX
+// terminal, the Windows console, or a fake screen in the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace torlesk {
+
+// A console position as the Windows console has it: column first, then row.
+struct COORD {
+  std::int16_t X;
+  std::int16_t Y;
+};
+
+using HANDLE = void*;
+inline constexpr int STD_OUTPUT_HANDLE = -11;
+
+// What a key read returns once standard input is exhausted.
+inline constexpr int END_OF_INPUT = -1;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  virtual void clear_screen() = 0;
+  virtual void set_title(std::string_view title) = 0;
+  virtual HANDLE std_handle(int which) = 0;
+  virtual void set_cursor_position(HANDLE handle, COORD position) = 0;
+
+  // Code page 437 bytes; on the screen before the next wait of any kind.
+  virtual void write(std::string_view cp437) = 0;
+
+  // One whitespace-delimited word, as code page 437 bytes. Returns false,
+  // with the word empty, when standard input holds no further word.
+  virtual bool read_word(std::string& word) = 0;
+
+  // Drops the rest of the current input line; never waits.
+  virtual void discard_pending_input() = 0;
+
+  // One code of a key press, 0 to 255, without echo; a key without a
+  // character of its own comes as a prefix (0 or 0xE0) and a second code.
+  // END_OF_INPUT once standard input is exhausted.
+  virtual int read_key() = 0;
+
+  virtual void pause_ms(int milliseconds) = 0;
+
+  // Milliseconds since the program started, from a monotonic wall clock.
+  virtual long clock_ms() = 0;
+
+  // Calendar time in whole seconds.
+  virtual long long calendar_seconds() = 0;
+
+  // True once a read has found standard input exhausted.
+  virtual bool input_ended() const = 0;
+};
+
+// The console every routine of the game writes to and reads from.
+void use_console(Console& active);
+Console& console();
+
+// The console of the platform the program was built for.
+Console& platform_console();
+
+// Shorthands the game's routines use.
+void clear_screen();
+void set_title(const char* title);
+HANDLE get_std_handle(int which);
+void set_cursor_position(HANDLE handle, COORD position);
+void put(std::string_view cp437);
+void put(char c);
+void put_number(int n);
+bool read_word(std::string& word);
+void discard_pending_input();
+int read_key();
+void pause_ms(int milliseconds);
+long clock_ms();
+long long calendar_seconds();
+bool input_ended();
+
+}  // namespace torlesk
