@@ -1,1 +1,129 @@
+#include "fake_console.h"
 
+namespace torlesk {
+
+namespace {
+int output_handle_target = 0;
+}
+
+void FakeConsole::reset() {
+  now_ms = 0;
+  clock_step_ms = 1;
+  clock_resolution_ms = 1;
+  on_input_needed = nullptr;
+  output.clear();
+  keep_output = true;
+  titles.clear();
+  bells = 0;
+  clears = 0;
+  pauses.clear();
+  typed_.clear();
+  keys_.clear();
+  clock_script_.clear();
+  input_.emplace(static_cast<InputSource&>(*this));
+  ended_ = false;
+  clear_screen();
+}
+
+void FakeConsole::clear_screen() {
+  screen_.clear();
+  x_ = 0;
+  y_ = 0;
+  ++clears;
+}
+
+HANDLE FakeConsole::std_handle(int which) {
+  return which == STD_OUTPUT_HANDLE ? &output_handle_target : nullptr;
+}
+
+void FakeConsole::set_cursor_position(HANDLE handle, COORD position) {
+  if (handle != &output_handle_target) return;
+  x_ = position.X;
+  y_ = position.Y;
+}
+
+void FakeConsole::put_cell(char c) {
+  if (static_cast<int>(screen_.size()) <= y_) screen_.resize(y_ + 1);
+  std::string& line = screen_[y_];
+  if (static_cast<int>(line.size()) <= x_) line.resize(x_ + 1, ' ');
+  line[x_] = c;
+  if (++x_ == kColumns) {
+    x_ = 0;
+    ++y_;
+  }
+}
+
+void FakeConsole::write(std::string_view cp437) {
+  if (keep_output) output.append(cp437);
+  for (char c : cp437) {
+    if (c == '\n') {
+      x_ = 0;
+      ++y_;
+    } else if (c == '\b') {
+      if (x_ > 0) --x_;
+    } else if (c == '\a') {
+      ++bells;
+    } else {
+      put_cell(c);
+    }
+  }
+}
+
+std::string FakeConsole::row(int y) const {
+  if (y >= static_cast<int>(screen_.size())) return "";
+  std::string line = screen_[y];
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+char FakeConsole::cell(int x, int y) const {
+  if (y >= static_cast<int>(screen_.size()) || x >= static_cast<int>(screen_[y].size())) return ' ';
+  return screen_[y][x];
+}
+
+std::string FakeConsole::rows(int first, int last) const {
+  std::string text;
+  for (int y = first; y <= last; ++y) text += row(y) + "\n";
+  return text;
+}
+
+bool FakeConsole::refill(std::string& buffer) {
+  if (typed_.empty() && on_input_needed) on_input_needed();
+  if (typed_.empty()) return false;
+  buffer.append(typed_);
+  typed_.clear();
+  return true;
+}
+
+bool FakeConsole::read_word(std::string& word) {
+  if (input_->read_word(word)) return true;
+  ended_ = true;
+  return false;
+}
+
+int FakeConsole::read_key() {
+  if (keys_.empty()) {
+    ended_ = true;
+    return END_OF_INPUT;
+  }
+  int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+void FakeConsole::pause_ms(int milliseconds) {
+  pauses.push_back(milliseconds);
+  now_ms += milliseconds;
+}
+
+long FakeConsole::clock_ms() {
+  if (!clock_script_.empty()) {
+    now_ms = clock_script_.front();
+    clock_script_.pop_front();
+  }
+  long value = now_ms - now_ms % clock_resolution_ms;
+  now_ms += clock_step_ms;
+  return value;
+}
+
+}  // namespace torlesk
