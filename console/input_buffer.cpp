@@ -15,10 +15,16 @@ bool InputBuffer::fill() {
   return !ended_;
 }
 
+char InputBuffer::take() {
+  char c = bytes_[pos_++];
+  line_ended_ = c == '\n';
+  return c;
+}
+
 bool InputBuffer::skip_rest_of_line() {
   while (skipping_line_) {
     if (pos_ == bytes_.size() && !fill()) return false;
-    if (bytes_[pos_++] == '\n') skipping_line_ = false;
+    if (take() == '\n') skipping_line_ = false;
   }
   return true;
 }
@@ -29,27 +35,28 @@ bool InputBuffer::read_word(std::string& word) {
   for (;;) {
     if (pos_ == bytes_.size() && !fill()) return false;
     if (!is_word_space(bytes_[pos_])) break;
-    ++pos_;
+    take();
   }
   for (;;) {
     if (pos_ == bytes_.size() && !fill()) return true;
     char c = bytes_[pos_];
     if (is_word_space(c)) return true;
     if (word.size() < kMaxWordBytes) word.push_back(c);
-    ++pos_;
+    take();
   }
 }
 
 int InputBuffer::read_byte() {
   if (!skip_rest_of_line()) return -1;
   if (pos_ == bytes_.size() && !fill()) return -1;
-  return static_cast<unsigned char>(bytes_[pos_++]);
+  return static_cast<unsigned char>(take());
 }
 
 void InputBuffer::discard_line(bool rest_follows) {
+  if (line_ended_) return;
   skipping_line_ = true;
   while (skipping_line_ && pos_ < bytes_.size()) {
-    if (bytes_[pos_++] == '\n') skipping_line_ = false;
+    if (take() == '\n') skipping_line_ = false;
   }
   if (!rest_follows) skipping_line_ = false;
 }

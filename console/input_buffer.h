@@ -31,7 +31,9 @@ class InputBuffer {
   // The next byte, 0 to 255, or -1 at end of input.
   int read_byte();
 
-  // Drops what is buffered through the next line end. When the line goes on
+  // Drops what is buffered through the next line end, unless the last byte
+  // taken was itself a line end (or nothing was taken yet): then the current
+  // line is already over and the next one is kept. When the line goes on
   // past what is buffered and `rest_follows`, the rest is dropped as it
   // arrives: the discard never waits and never drops a later line. A terminal
   // hands over whole lines, and keys typed ahead in raw mode are no line, so
@@ -46,11 +48,13 @@ class InputBuffer {
  private:
   bool fill();
   bool skip_rest_of_line();
+  char take();
 
   InputSource& source_;
   std::string bytes_;
   std::size_t pos_ = 0;
   bool skipping_line_ = false;
+  bool line_ended_ = true;
   bool ended_ = false;
 };
 
