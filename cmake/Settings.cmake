@@ -5,7 +5,7 @@ set(TORLESK_HIDDEN_WORD "kx7" CACHE STRING
     "Hidden word of the test command that lists the computer's ships: three printable characters, not ESC")
 set(TORLESK_HIDDEN_KEYS "116,111,114" CACHE STRING
     "The three key codes that must follow the hidden word: decimal bytes 0-255, comma-separated")
-set(TORLESK_CREDITS_AUTHOR "la squadra di Torlesk" CACHE STRING
+set(TORLESK_CREDITS_AUTHOR "Team Torlesk" CACHE STRING
     "Who the credits name as the game's author")
 set(TORLESK_CREDITS_WEB "https://torlesk.example.org" CACHE STRING
     "The web address the credits give")

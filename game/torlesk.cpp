@@ -134,9 +134,9 @@ std::optional<CycleEnd> confirm_quit() {
 
 CycleEnd end_of_game() {
   put(state.win == 1 ? "\nHai vinto!\n" : "\nHai perso . . .\n");
-  put("\nTORLESK.EXE v1.1.2, ideato e sviluppato da ");
+  put("\nIdeato e sviluppato da ");
   put(settings::credits_author);
-  put(". Tutti i diritti riservati.\n");
+  put(". TORLESK.EXE v1.1.2 (C) Diritti riservati.\n");
   put("Visita il sito web degli autori: ");
   put(settings::credits_web);
   put("\n");

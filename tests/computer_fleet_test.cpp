@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "computer/fleet.h"
-#include "console/random.h"
 #include "game_fixture.h"
 
 namespace torlesk {
@@ -12,14 +11,6 @@ namespace {
 constexpr char kProgress[] =
     "\nComputer sta scegliendo le posizioni delle navi.\n\nE' alla nave numero 1"
     "\b2\b3\b4\b5\b6\b7\b8\b9\b10";
-
-// A clock value from which the generator draws `wanted` (1 to 9) first.
-long seed_drawing(int wanted, long from) {
-  for (long seed = from;; ++seed) {
-    seed_random(static_cast<unsigned>(seed));
-    if (next_random() % 9 + 1 == wanted) return seed;
-  }
-}
 
 struct Attempt {
   int row;
@@ -31,8 +22,8 @@ struct Attempt {
 void script_attempts(FakeConsole& screen, const std::vector<Attempt>& attempts) {
   long from = 1000;
   for (const Attempt& a : attempts) {
-    long column_seed = seed_drawing(a.column, from);
-    long row_seed = a.row == a.column ? column_seed : seed_drawing(a.row, column_seed + 1);
+    long column_seed = clock_value_drawing(a.column, from);
+    long row_seed = a.row == a.column ? column_seed : clock_value_drawing(a.row, column_seed + 1);
     screen.script_clock({column_seed, 0, row_seed});
     from = std::max(column_seed, row_seed) + 1;
   }

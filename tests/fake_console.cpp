@@ -20,6 +20,8 @@ void FakeConsole::reset() {
   typed_.clear();
   keys_.clear();
   clock_script_.clear();
+  seconds_script_.clear();
+  last_read_was_key_ = false;
   input_.emplace(static_cast<InputSource&>(*this));
   ended_ = false;
   clear_screen();
@@ -96,12 +98,14 @@ bool FakeConsole::refill(std::string& buffer) {
 }
 
 bool FakeConsole::read_word(std::string& word) {
+  last_read_was_key_ = false;
   if (input_->read_word(word)) return true;
   ended_ = true;
   return false;
 }
 
 int FakeConsole::read_key() {
+  last_read_was_key_ = true;
   if (keys_.empty()) {
     ended_ = true;
     return END_OF_INPUT;
@@ -123,6 +127,17 @@ long FakeConsole::clock_ms() {
   }
   long value = now_ms - now_ms % clock_resolution_ms;
   now_ms += clock_step_ms;
+  return value;
+}
+
+}  // namespace torlesk
+
+namespace torlesk {
+
+long long FakeConsole::calendar_seconds() {
+  if (seconds_script_.empty()) return seconds_at_start + now_ms / 1000;
+  long long value = seconds_script_.front();
+  seconds_script_.pop_front();
   return value;
 }
 

@@ -33,6 +33,10 @@ class FakeConsole : public Console, private InputSource {
   void script_clock(std::initializer_list<long> values) {
     clock_script_.insert(clock_script_.end(), values);
   }
+  // Likewise for the calendar clock, which otherwise follows the clock.
+  void script_seconds(std::initializer_list<long long> values) {
+    seconds_script_.insert(seconds_script_.end(), values);
+  }
   long now_ms = 0;
   long clock_step_ms = 1;
   // A coarse clock, as old run times had, makes draws share clock values.
@@ -49,6 +53,8 @@ class FakeConsole : public Console, private InputSource {
   // from what is on the screen or in the state.
   std::function<void()> on_input_needed;
 
+  std::size_t keys_left() const { return keys_.size(); }
+
   std::string output;  // every byte written since the start, when kept
   bool keep_output = true;
   std::vector<std::string> titles;
@@ -62,11 +68,13 @@ class FakeConsole : public Console, private InputSource {
   void set_cursor_position(HANDLE handle, COORD position) override;
   void write(std::string_view cp437) override;
   bool read_word(std::string& word) override;
-  void discard_pending_input() override { input_->discard_line(true); }
+  // Keys come apart from the typed lines here, so after a key there is no
+  // line to drop.
+  void discard_pending_input() override { input_->discard_line(!last_read_was_key_); }
   int read_key() override;
   void pause_ms(int milliseconds) override;
   long clock_ms() override;
-  long long calendar_seconds() override { return seconds_at_start + now_ms / 1000; }
+  long long calendar_seconds() override;
   bool input_ended() const override { return ended_; }
 
  private:
@@ -79,6 +87,8 @@ class FakeConsole : public Console, private InputSource {
   std::string typed_;
   std::deque<int> keys_;
   std::deque<long> clock_script_;
+  std::deque<long long> seconds_script_;
+  bool last_read_was_key_ = false;
   std::optional<InputBuffer> input_;
   bool ended_ = false;
 };

@@ -1,5 +1,8 @@
 #include "game_fixture.h"
 
+#include "console/random.h"
+#include "game/cells.h"
+
 namespace torlesk {
 
 namespace {
@@ -54,6 +57,41 @@ std::string GameTest::shown_rows(int first, int last) const {
   std::string text;
   for (int y = first; y <= last; ++y) text += shown_row(y) + "\n";
   return text;
+}
+
+void GameTest::start_battle(const std::vector<std::string>& player_cells,
+                            const std::vector<std::string>& computer_cells) {
+  for (int k = 0; k < 10; ++k) {
+    const std::string& ship = player_cells[k];
+    state.raw[k] = ship[0];
+    state.col[k] = ship[1];
+    state.rnum[k] = screen_row_of(ship[0]);
+    state.cnum[k] = screen_column_of(ship[1]);
+    state.coo[k] = {static_cast<std::int16_t>(state.cnum[k]),
+                    static_cast<std::int16_t>(state.rnum[k])};
+    state.cl[k] = 1;
+    const std::string& enemy = computer_cells[k];
+    int row = screen_row_of(enemy[0]) / 2;
+    state.mair[k] = upper_letter_of(row);
+    state.minr[k] = lower_letter_of(row);
+    state.mmc[k] = enemy[1];
+    state.rawpc[k] = 2 * row;
+    state.colpc[k] = 2 * (enemy[1] - '0');
+  }
+  state.icount = 10;
+  state.acount = 10;
+  state.block = 1;
+}
+
+int drawn_at(long clock_value) {
+  seed_random(static_cast<unsigned>(clock_value));
+  return next_random() % 9 + 1;
+}
+
+long clock_value_drawing(int wanted, long from) {
+  long value = from;
+  while (drawn_at(value) != wanted) ++value;
+  return value;
 }
 
 std::string lines(std::initializer_list<const char*> words) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fake_console.h"
 #include "game/state.h"
@@ -22,6 +23,11 @@ class GameTest : public ::testing::Test {
     start_up();
   }
 
+  // Skips both placements: the battle begins with these fleets, given as
+  // cells typed ("a1", "B2", ...).
+  void start_battle(const std::vector<std::string>& player_cells,
+                    const std::vector<std::string>& computer_cells);
+
   // Runs the driver to its end; the exit code.
   int play() { return torlesk::main(); }
 
@@ -32,6 +38,12 @@ class GameTest : public ::testing::Test {
 
   FakeConsole screen;
 };
+
+// What the computer draws (1 to 9) when the clock reads `clock_value`, and
+// the first clock value from `from` on at which it draws `wanted`: a test
+// picks the computer's draws with them.
+int drawn_at(long clock_value);
+long clock_value_drawing(int wanted, long from);
 
 // Words as typed, one line each.
 std::string lines(std::initializer_list<const char*> words);

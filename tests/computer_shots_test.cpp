@@ -1,0 +1,118 @@
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "computer/shots.h"
+#include "game_fixture.h"
+
+namespace torlesk {
+namespace {
+
+const std::vector<std::string> kPlayerFleet = {"A1", "b2", "c5", "D4", "E9",
+                                               "F6", "G7", "H8", "I9", "B1"};
+const std::vector<std::string> kComputerFleet = {"C7", "D2", "E5", "F1", "G9",
+                                                 "H3", "I8", "B6", "A4", "D8"};
+
+using ComputerShots = GameTest;
+
+// Every turn of a game in which nobody wins, as the driver plays them.
+void shoot_every_turn() {
+  for (state.bcount = 0; state.bcount < 81; ++state.bcount) f_cpu();
+}
+
+TEST_F(ComputerShots, NeverRepeatsAndShootsTheDiagonalOnlyOnEveryThirdTurn) {
+  int diagonal_shots = 0;
+  for (long game = 0; game < 60; ++game) {
+    SCOPED_TRACE(testing::Message() << "game " << game);
+    new_game();
+    screen.now_ms = game * 104729;
+    screen.clock_step_ms = game % 3;
+    screen.clock_resolution_ms = game % 2 == 0 ? 1 : 55;
+    if (screen.clock_step_ms == 0) screen.clock_step_ms = 7;
+    shoot_every_turn();
+    std::set<std::pair<int, int>> cells;
+    for (int t = 0; t < 81; ++t) {
+      int row = state.rp[t];
+      int column = state.cp[t];
+      ASSERT_TRUE(row >= 1 && row <= 9 && column >= 1 && column <= 9) << "turn " << t;
+      EXPECT_TRUE(cells.insert({row, column}).second) << "turn " << t;
+      EXPECT_EQ(state.rmin[t], 'a' + row - 1);
+      EXPECT_EQ(state.rmai[t], 'A' + row - 1);
+      EXPECT_EQ(state.cmm[t], '0' + column);
+      // Once every cell off the diagonal is taken, the rest must be on it.
+      if (row == column && t % 3 != 2 && t < 72) ADD_FAILURE() << "diagonal on turn " << t;
+      diagonal_shots += row == column && t % 3 == 2;
+    }
+  }
+  EXPECT_GT(diagonal_shots, 0);
+}
+
+TEST_F(ComputerShots, WithNoAllowedCellLeftTakesAnUnshotCellOfTheDiagonal) {
+  for (int diagonal_shot : {0, 3, 6}) {
+    SCOPED_TRACE(testing::Message() << diagonal_shot << " diagonal cells shot");
+    new_game();
+    int t = 0;
+    for (int row = 1; row <= 9; ++row) {
+      for (int column = 1; column <= 9; ++column) {
+        if (row == column && row > diagonal_shot) continue;
+        state.rp[t] = row;
+        state.cp[t] = column;
+        ++t;
+      }
+    }
+    ASSERT_NE(t % 3, 2);
+    state.bcount = t;
+    f_cpu();
+    EXPECT_EQ(state.rp[t], state.cp[t]);
+    EXPECT_GT(state.rp[t], diagonal_shot);
+  }
+}
+
+TEST_F(ComputerShots, AnAttemptIsGivenUpOnceTheSecondsClockMovesByThree) {
+  long frozen = 5000;
+  while (drawn_at(frozen) == drawn_at(frozen + 1)) ++frozen;
+  const int column_of_frozen = drawn_at(frozen);
+  const int column_of_next = drawn_at(frozen + 1);
+
+  struct Limit {
+    long long last_seconds;
+    int column;
+  };
+  for (const Limit& limit : {Limit{103, column_of_next}, Limit{102, column_of_frozen}}) {
+    SCOPED_TRACE(limit.last_seconds);
+    new_game();
+    // While the clock stands still every row equals the column, which the
+    // first turn refuses: the passes go on until the limit or the clock moves.
+    screen.script_clock({frozen, frozen, frozen, frozen});
+    screen.script_seconds({100, 100, 101, 102, limit.last_seconds});
+    screen.now_ms = frozen;
+    f_cpu();
+    EXPECT_EQ(state.cp[0], limit.column);
+    EXPECT_NE(state.rp[0], state.cp[0]);
+  }
+}
+
+TEST_F(ComputerShots, SinksTheShipOnTheCellWhateverTheCaseTyped) {
+  start_battle(kPlayerFleet, kComputerFleet);
+  state.bcount = 3;
+  state.rmin[3] = 'c';
+  state.rmai[3] = 'C';
+  state.cmm[3] = '5';
+  cs_cpu();
+  EXPECT_EQ(state.okc[3], 2);
+  EXPECT_EQ(state.rnum[2], 0);
+  EXPECT_EQ(state.cnum[2], 0);
+
+  state.bcount = 4;
+  state.rmin[4] = 'c';
+  state.rmai[4] = 'C';
+  state.cmm[4] = '6';
+  cs_cpu();
+  EXPECT_EQ(state.okc[4], 1);
+  int afloat = 0;
+  for (int k = 0; k < 10; ++k) afloat += state.rnum[k] != 0 && state.cnum[k] != 0;
+  EXPECT_EQ(afloat, 9);
+}
+
+}  // namespace
+}  // namespace torlesk

@@ -1,0 +1,115 @@
+#include "player/shot_prompt.h"
+
+#include <cctype>
+#include <vector>
+
+#include "game_fixture.h"
+#include "settings.h"
+
+namespace torlesk {
+namespace {
+
+constexpr char kPrompt[] =
+    "\nScrivi le coordinate della casella in cui credi o speri ci sia la nave avversa-\n"
+    "ria (inserisci ESC per uscire o NAVI per le coordinate delle navi rimaste): ";
+
+const std::string kHiddenWord = settings::hidden_word;
+
+// The hidden word with the case of its first letter turned, if it has one.
+std::string hidden_word_in_wrong_case() {
+  std::string word = kHiddenWord;
+  for (char& c : word) {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      c = std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c);
+      return word;
+    }
+  }
+  return "";
+}
+
+struct EntryCase {
+  std::string word;
+  std::vector<int> keys;
+  int esc = 0;
+  int navi = 0;
+  int nem = 0;
+  int err = 0;
+  const char* shot = "";
+  std::size_t keys_left = 0;
+};
+
+using ShotPrompt = GameTest;
+
+TEST_F(ShotPrompt, SortsEachEntry) {
+  const int* hidden = settings::hidden_keys;
+  const int wrong_first = hidden[0] == 'x' ? 'y' : 'x';
+  std::vector<EntryCase> cases = {
+      {"ESC", {}, 1},
+      {"esc", {}, 1},
+      {"Esc", {}, 1},
+      {"eSC", {}, 1},
+      {"ES", {}, 0, 0, 0, 0, "ES"},
+      {"ESCA", {}, 0, 0, 0, 1},
+      {"NAVI", {}, 0, 1},
+      {"navi", {}, 0, 1},
+      {"nAvI", {}, 0, 1},
+      {"NAVIS", {}, 0, 0, 0, 1},
+      {"A1", {}, 0, 0, 0, 0, "A1"},
+      {"ZZ", {}, 0, 0, 0, 0, "ZZ"},
+      {"A", {}, 0, 0, 0, 1},
+      {"ABC", {}, 0, 0, 0, 1},
+      {kHiddenWord, {hidden[0], hidden[1], hidden[2]}, 0, 0, 1},
+      {kHiddenWord, {wrong_first, hidden[1], hidden[2]}, 0, 0, 0, 3},
+      {kHiddenWord, {0xE0, 72, hidden[0], hidden[1], hidden[2]}, 0, 0, 0, 3, "", 2},
+  };
+  if (!hidden_word_in_wrong_case().empty()) {
+    cases.push_back(
+        {hidden_word_in_wrong_case(), {hidden[0], hidden[1], hidden[2]}, 0, 0, 0, 1, "", 3});
+  }
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    new_game();
+    state.bcount = 4;
+    screen.type(c.word + " B7\n");
+    for (int key : c.keys) screen.press({key});
+    in_nem();
+    EXPECT_EQ(state.esc, c.esc);
+    EXPECT_EQ(state.navi, c.navi);
+    EXPECT_EQ(state.nem, c.nem);
+    EXPECT_EQ(state.err, c.err);
+    EXPECT_EQ(std::string(state.braw + 4, state.braw[4] == 0 ? 0 : 1) +
+                  std::string(state.bcol + 4, state.bcol[4] == 0 ? 0 : 1),
+              c.shot);
+    EXPECT_EQ(screen.keys_left(), c.keys_left);
+    EXPECT_EQ(screen.output, kPrompt);
+    EXPECT_EQ(state.i, c.word);
+  }
+}
+
+TEST_F(ShotPrompt, TheRestOfTheLineIsLostButTheNextLineIsRead) {
+  screen.type("A1 B2\nC3\n");
+  in_nem();
+  EXPECT_EQ(state.braw[0], 'A');
+  in_nem();
+  EXPECT_EQ(state.braw[0], 'C');
+  EXPECT_EQ(state.bcol[0], '3');
+}
+
+TEST_F(ShotPrompt, ListsTheShipsAfloatInPlacementOrder) {
+  start_battle({"a1", "B2", "c3", "D4", "E5", "F6", "G7", "H8", "I9", "i1"},
+               {"A9", "B8", "C7", "D6", "E5", "F4", "G3", "H2", "I1", "A2"});
+  n_rim();
+  HIDDENTEST();
+  EXPECT_EQ(screen.output,
+            "\na1 B2 c3 D4 E5 F6 G7 H8 I9 i1 \n"
+            "\nA9 B8 C7 D6 E5 F4 G3 H2 I1 A2 \n");
+  screen.output.clear();
+  for (int k : {0, 2, 9}) state.rnum[k] = state.cnum[k] = 0;
+  for (int k = 1; k < 10; ++k) state.rawpc[k] = state.colpc[k] = 0;
+  n_rim();
+  HIDDENTEST();
+  EXPECT_EQ(screen.output, "\nB2 D4 E5 F6 G7 H8 I9 \n\nA9 \n");
+}
+
+}  // namespace
+}  // namespace torlesk

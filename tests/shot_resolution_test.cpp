@@ -1,0 +1,92 @@
+#include "player/shot_resolution.h"
+
+#include <vector>
+
+#include "console/board.h"
+#include "game_fixture.h"
+
+namespace torlesk {
+namespace {
+
+const std::vector<std::string> kPlayerFleet = {"A1", "A2", "A3", "A4", "A5",
+                                               "A6", "A7", "A8", "A9", "B1"};
+const std::vector<std::string> kComputerFleet = {"C7", "D2", "E5", "F1", "G9",
+                                                 "H3", "I8", "B6", "A4", "D8"};
+
+using ShotResolution = GameTest;
+
+// Accepts and resolves the shots one turn at a time, as the driver does.
+void shoot(const std::vector<std::string>& shots) {
+  for (const std::string& shot : shots) {
+    state.braw[state.bcount] = shot[0];
+    state.bcol[state.bcount] = shot[1];
+    cn_nem();
+    ASSERT_EQ(state.err, 0) << shot;
+    c_ss();
+    state.bcl[state.bcount] = 0;
+    ++state.bcount;
+  }
+}
+
+struct ShotCase {
+  std::vector<std::string> earlier;
+  const char* shot;
+  int err;
+};
+
+TEST_F(ShotResolution, ChecksEachShot) {
+  const std::vector<ShotCase> cases = {
+      {{}, "C7", 0}, {{}, "c7", 0},           {{"C7"}, "c7", 2},       {{"c7"}, "C7", 2},
+      {{}, "J1", 1}, {{}, "A0", 1},           {{}, "7C", 1},           {{}, "ZZ", 1},
+      {{}, "ES", 1}, {{"A1", "B2"}, "A1", 2}, {{"A1", "B2"}, "J1", 1}, {{"A1", "B2"}, "B3", 0},
+  };
+  for (const ShotCase& c : cases) {
+    SCOPED_TRACE(c.shot);
+    new_game();
+    start_battle(kPlayerFleet, kComputerFleet);
+    shoot(c.earlier);
+    state.braw[state.bcount] = c.shot[0];
+    state.bcol[state.bcount] = c.shot[1];
+    cn_nem();
+    EXPECT_EQ(state.err, c.err);
+    EXPECT_EQ(state.bcl[state.bcount], c.err == 0 ? 1 : 0);
+  }
+}
+
+TEST_F(ShotResolution, DrawsEveryShotAndSinksTheShipsHit) {
+  start_battle(kPlayerFleet, kComputerFleet);
+  campo();
+  shoot({"c7", "A1", "E5"});
+  EXPECT_EQ(shown_row(6), "C ║ ║ ║ ║ ║ ║ ║X║ ║ ║");
+  EXPECT_EQ(shown_row(2), "A ║O║ ║ ║ ║ ║ ║ ║ ║ ║");
+  EXPECT_EQ(screen.cursor().X, 0);
+  EXPECT_EQ(screen.cursor().Y, 20);
+  EXPECT_EQ(std::vector<int>(state.ok, state.ok + 4), (std::vector<int>{2, 1, 2, 0}));
+  EXPECT_EQ(state.rawpc[0], 0);
+  EXPECT_EQ(state.colpc[0], 0);
+  EXPECT_EQ(state.rawpc[2], 0);
+  EXPECT_NE(state.rawpc[1], 0);
+
+  screen.clear_screen();
+  campo();
+  shoot({"b6", "I9"});
+  EXPECT_EQ(std::vector<int>(state.ok, state.ok + 5), (std::vector<int>{2, 1, 2, 2, 1}));
+  int marks_x = 0;
+  int marks_o = 0;
+  for (int y = 2; y <= 18; y += 2) {
+    for (int x = 3; x <= 19; x += 2) {
+      marks_x += screen.cell(x, y) == 'X';
+      marks_o += screen.cell(x, y) == 'O';
+    }
+  }
+  int sunk = 0;
+  for (int j = 0; j < 10; ++j) sunk += state.rawpc[j] == 0 && state.colpc[j] == 0;
+  EXPECT_EQ(marks_x, 3);
+  EXPECT_EQ(marks_o, 2);
+  EXPECT_EQ(sunk, 3);
+  EXPECT_EQ(screen.cell(15, 6), 'X');
+  EXPECT_EQ(screen.cell(11, 10), 'X');
+}
+
+}  // namespace
+}  // namespace torlesk
