@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 TORLESK_WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build play test clean
+.PHONY: all configure build play test sanitize fuzz clean
 
 all: build
 
@@ -20,5 +20,21 @@ play: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	cmake -S . -B build-sanitize -DTORLESK_SANITIZE=ON -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS)
+	cmake --build build-sanitize -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# Fuzzes the driver for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTORLESK_FUZZ=ON -DBUILD_TESTING=OFF \
+	  -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS)
+	cmake --build build-fuzz --target torlesk_fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/tests/fuzz/torlesk_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

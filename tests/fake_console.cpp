@@ -11,6 +11,7 @@ void FakeConsole::reset() {
   clock_step_ms = 1;
   clock_resolution_ms = 1;
   on_input_needed = nullptr;
+  on_read = nullptr;
   output.clear();
   keep_output = true;
   titles.clear();
@@ -98,6 +99,7 @@ bool FakeConsole::refill(std::string& buffer) {
 }
 
 bool FakeConsole::read_word(std::string& word) {
+  if (on_read) on_read();
   last_read_was_key_ = false;
   if (input_->read_word(word)) return true;
   ended_ = true;
@@ -105,6 +107,7 @@ bool FakeConsole::read_word(std::string& word) {
 }
 
 int FakeConsole::read_key() {
+  if (on_read) on_read();
   last_read_was_key_ = true;
   if (keys_.empty()) {
     ended_ = true;

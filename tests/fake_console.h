@@ -53,6 +53,10 @@ class FakeConsole : public Console, private InputSource {
   // from what is on the screen or in the state.
   std::function<void()> on_input_needed;
 
+  // Called before every read, word or key, when the game waits for the
+  // player: a test checks the state between moves with it.
+  std::function<void()> on_read;
+
   std::size_t keys_left() const { return keys_.size(); }
 
   std::string output;  // every byte written since the start, when kept

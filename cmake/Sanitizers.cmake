@@ -1,0 +1,10 @@
+option(TORLESK_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TORLESK_FUZZ "Build the libFuzzer target of the driver (needs clang)" OFF)
+
+if(TORLESK_SANITIZE OR TORLESK_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(TORLESK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
