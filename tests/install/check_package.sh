@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a scratch configuration, unpacks it into a
+# scratch root and checks that the game and its manual page stand where a
+# Debian game puts them.
+set -euo pipefail
+source_dir=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake -S "$source_dir" -B "$scratch/build" -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$scratch/build" -j "$(nproc)" >/dev/null
+(cd "$scratch/build" && cpack -G DEB >/dev/null)
+deb=$(ls "$scratch"/build/torlesk_1.1.2_*.deb)
+
+dpkg-deb -x "$deb" "$scratch/root"
+[ -x "$scratch/root/usr/games/torlesk" ] || fail "no executable at /usr/games/torlesk"
+[ -f "$scratch/root/usr/share/man/man6/torlesk.6.gz" ] || fail "no manual page in section 6"
+extra=$(cd "$scratch/root" && find . -type f | sort | grep -v -x -e ./usr/games/torlesk \
+  -e ./usr/share/man/man6/torlesk.6.gz || true)
+[ -z "$extra" ] || fail "unexpected files: $extra"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Section)" = games ] || fail "section is '$(field Section)'"
+[ "$(field Package)" = torlesk ] || fail "package is '$(field Package)'"
+depends=$(field Depends | tr ',' '\n' | sed 's/ *(.*//; s/^ *//')
+unexpected=$(echo "$depends" | grep -v -x -e libc6 -e libgcc-s1 -e libstdc++6 || true)
+[ -z "$unexpected" ] || fail "runtime dependencies beyond the C++ run time: $unexpected"
+field Description | grep -q "nine of the other's ships" || fail "no long description"
+
+zcat "$scratch/root/usr/share/man/man6/torlesk.6.gz" | cmp -s - "$source_dir/doc/torlesk.6" ||
+  fail "the installed manual page differs from doc/torlesk.6"
+echo "package layout ok"
