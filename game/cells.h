@@ -2,6 +2,10 @@
 // column digit 1 to 9, and where each lies on the screen.
 #pragma once
 
+#include <cstdint>
+
+#include "console/console.h"
+
 namespace torlesk {
 
 // Screen row 2n of the n-th row letter, or 0 for a character that is none.
@@ -15,6 +19,10 @@ constexpr int screen_row_of(char letter) {
 constexpr int screen_column_of(char digit) {
   if (digit >= '1' && digit <= '9') return 2 * (digit - '0') + 1;
   return 0;
+}
+
+constexpr COORD screen_position(int column, int row) {
+  return {static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)};
 }
 
 constexpr char lower_letter_of(int row_index) {

@@ -1,6 +1,7 @@
 #include "player/placement.h"
 
 #include "console/console.h"
+#include "game/cells.h"
 #include "game/state.h"
 #include "player/cell_check.h"
 
@@ -31,8 +32,7 @@ void coordinate_navi() {
     state.err = verdict;
     return;
   }
-  state.coo[k] = {static_cast<std::int16_t>(state.cnum[k]),
-                  static_cast<std::int16_t>(state.rnum[k])};
+  state.coo[k] = screen_position(state.cnum[k], state.rnum[k]);
   state.cl[k] = 1;
 }
 

@@ -34,6 +34,19 @@ bool hidden_keys_match() {
   return true;
 }
 
+// One line of the fleet's ships still afloat, each as letter, digit and a blank.
+void list_ships_afloat(const int* rows, const int* columns, const char* letters,
+                       const char* digits) {
+  put("\n");
+  for (int k = 0; k < 10; ++k) {
+    if (rows[k] == 0 || columns[k] == 0) continue;
+    put(letters[k]);
+    put(digits[k]);
+    put(" ");
+  }
+  put("\n");
+}
+
 }  // namespace
 
 void in_nem() {
@@ -61,25 +74,11 @@ void in_nem() {
 }
 
 void n_rim() {
-  put("\n");
-  for (int k = 0; k < 10; ++k) {
-    if (state.rnum[k] == 0 || state.cnum[k] == 0) continue;
-    put(state.raw[k]);
-    put(state.col[k]);
-    put(" ");
-  }
-  put("\n");
+  list_ships_afloat(state.rnum, state.cnum, state.raw, state.col);
 }
 
 void HIDDENTEST() {
-  put("\n");
-  for (int k = 0; k < 10; ++k) {
-    if (state.rawpc[k] == 0 || state.colpc[k] == 0) continue;
-    put(state.mair[k]);
-    put(state.mmc[k]);
-    put(" ");
-  }
-  put("\n");
+  list_ships_afloat(state.rawpc, state.colpc, state.mair, state.mmc);
 }
 
 }  // namespace torlesk

@@ -30,8 +30,7 @@ void cn_nem() {
     state.err = verdict;
     return;
   }
-  state.bcoo[t] = {static_cast<std::int16_t>(state.bcnum[t]),
-                   static_cast<std::int16_t>(state.brnum[t])};
+  state.bcoo[t] = screen_position(state.bcnum[t], state.brnum[t]);
   state.bcl[t] = 1;
 }
 

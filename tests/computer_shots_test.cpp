@@ -8,11 +8,6 @@
 namespace torlesk {
 namespace {
 
-const std::vector<std::string> kPlayerFleet = {"A1", "b2", "c5", "D4", "E9",
-                                               "F6", "G7", "H8", "I9", "B1"};
-const std::vector<std::string> kComputerFleet = {"C7", "D2", "E5", "F1", "G9",
-                                                 "H3", "I8", "B6", "A4", "D8"};
-
 using ComputerShots = GameTest;
 
 // Every turn of a game in which nobody wins, as the driver plays them.
@@ -93,7 +88,7 @@ TEST_F(ComputerShots, AnAttemptIsGivenUpOnceTheSecondsClockMovesByThree) {
 }
 
 TEST_F(ComputerShots, SinksTheShipOnTheCellWhateverTheCaseTyped) {
-  start_battle(kPlayerFleet, kComputerFleet);
+  start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   state.bcount = 3;
   state.rmin[3] = 'c';
   state.rmai[3] = 'C';

@@ -59,6 +59,11 @@ std::string GameTest::shown_rows(int first, int last) const {
   return text;
 }
 
+const std::vector<std::string> kSamplePlayerFleet = {"A1", "b2", "c5", "D4", "E9",
+                                                     "F6", "G7", "H8", "I9", "B1"};
+const std::vector<std::string> kSampleComputerFleet = {"C7", "D2", "E5", "F1", "G9",
+                                                       "H3", "I8", "B6", "A4", "D8"};
+
 void GameTest::start_battle(const std::vector<std::string>& player_cells,
                             const std::vector<std::string>& computer_cells) {
   for (int k = 0; k < 10; ++k) {
@@ -67,8 +72,7 @@ void GameTest::start_battle(const std::vector<std::string>& player_cells,
     state.col[k] = ship[1];
     state.rnum[k] = screen_row_of(ship[0]);
     state.cnum[k] = screen_column_of(ship[1]);
-    state.coo[k] = {static_cast<std::int16_t>(state.cnum[k]),
-                    static_cast<std::int16_t>(state.rnum[k])};
+    state.coo[k] = screen_position(state.cnum[k], state.rnum[k]);
     state.cl[k] = 1;
     const std::string& enemy = computer_cells[k];
     int row = screen_row_of(enemy[0]) / 2;

@@ -39,6 +39,11 @@ class GameTest : public ::testing::Test {
   FakeConsole screen;
 };
 
+// Fleets for tests that start in the battle: the player's has a letter in
+// lower case, neither has two ships on one cell.
+extern const std::vector<std::string> kSamplePlayerFleet;
+extern const std::vector<std::string> kSampleComputerFleet;
+
 // What the computer draws (1 to 9) when the clock reads `clock_value`, and
 // the first clock value from `from` on at which it draws `wanted`: a test
 // picks the computer's draws with them.

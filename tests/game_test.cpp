@@ -17,10 +17,6 @@ constexpr char kPromptFirstRow[] =
 constexpr char kQuestion[] = "\nSicuro? [S/N] ";
 
 const std::string kFleetTyped = lines({"A1", "b2", "C3", "D4", "E5", "F6", "G7", "H8", "I9", "a9"});
-const std::vector<std::string> kPlayerFleet = {"A1", "b2", "c5", "D4", "E9",
-                                               "F6", "G7", "H8", "I9", "B1"};
-const std::vector<std::string> kComputerFleet = {"C7", "D2", "E5", "F1", "G9",
-                                                 "H3", "I8", "B6", "A4", "D8"};
 
 std::string tail_of(const std::string& text, std::size_t size) {
   return text.size() < size ? text : text.substr(text.size() - size);
@@ -97,7 +93,7 @@ TEST_F(Game, AWholeGameWonShowsTheResultCreditsAndWaitsForEnter) {
 }
 
 TEST_F(Game, AWholeGameLostEndsRightAfterTheComputersReport) {
-  start_battle(kPlayerFleet, kComputerFleet);
+  start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   sink_ships(8, 0);
   screen.on_input_needed = [&] { screen.type(lines({next_miss().c_str()})); };
   screen.press({13});
@@ -116,7 +112,7 @@ TEST_F(Game, AWholeGameLostEndsRightAfterTheComputersReport) {
 }
 
 TEST_F(Game, TheRowsBelowTheBoardAfterBothSidesMissed) {
-  start_battle(kPlayerFleet, kComputerFleet);
+  start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   long column_one = clock_value_drawing(1, 1000);
   screen.script_clock({column_one, clock_value_drawing(9, column_one + 1)});
   screen.type("A1\n");
@@ -151,7 +147,7 @@ TEST_F(Game, TheAnswerToTheFleetLeavesTheRestOfItsLineForTheShotPrompt) {
 }
 
 TEST_F(Game, ARefusedShotGetsItsNoticeAndTheComputerDoesNotShoot) {
-  start_battle(kPlayerFleet, kComputerFleet);
+  start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   screen.type(lines({"A2", "J1", "a2", "A"}));
   EXPECT_EQ(play(), 0);
   EXPECT_EQ(state.bcount, 1);
@@ -163,7 +159,7 @@ TEST_F(Game, ARefusedShotGetsItsNoticeAndTheComputerDoesNotShoot) {
 }
 
 TEST_F(Game, ListingsComeBelowWithoutANotice) {
-  start_battle(kPlayerFleet, kComputerFleet);
+  start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   sink_ships(2, 3);
   screen.type(lines({"navi", settings::hidden_word}));
   screen.press({settings::hidden_keys[0], settings::hidden_keys[1], settings::hidden_keys[2]});
@@ -175,7 +171,7 @@ TEST_F(Game, ListingsComeBelowWithoutANotice) {
 }
 
 TEST_F(Game, QuitAsksFirstAndEndsAtOnceWithoutResult) {
-  start_battle(kPlayerFleet, kComputerFleet);
+  start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   screen.type(lines({"ESC", "x", "SI", "n", "eSc", "s", "A1"}));
   EXPECT_EQ(play(), 0);
   std::string expected =
@@ -186,7 +182,7 @@ TEST_F(Game, QuitAsksFirstAndEndsAtOnceWithoutResult) {
 }
 
 TEST_F(Game, EightShipsSunkOnEachSideAndTheGameGoesOn) {
-  start_battle(kPlayerFleet, kComputerFleet);
+  start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   sink_ships(8, 8);
   EXPECT_EQ(play(), 0);
   EXPECT_EQ(state.win + state.lose, 0);
@@ -194,7 +190,7 @@ TEST_F(Game, EightShipsSunkOnEachSideAndTheGameGoesOn) {
 }
 
 TEST_F(Game, TheWinningShotIsNotAnsweredByTheComputer) {
-  start_battle(kPlayerFleet, kComputerFleet);
+  start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   sink_ships(8, 8);
   screen.type("a4\n");
   screen.press({13});
@@ -221,7 +217,7 @@ TEST_F(Game, EndOfInputAtEveryBattleReadEndsTheProgram) {
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.typed);
     new_game();
-    start_battle(kPlayerFleet, kComputerFleet);
+    start_battle(kSamplePlayerFleet, kSampleComputerFleet);
     sink_ships(e.sunk, e.sunk);
     screen.type(e.typed);
     for (int key : e.keys) screen.press({key});

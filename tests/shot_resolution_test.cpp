@@ -8,11 +8,6 @@
 namespace torlesk {
 namespace {
 
-const std::vector<std::string> kPlayerFleet = {"A1", "A2", "A3", "A4", "A5",
-                                               "A6", "A7", "A8", "A9", "B1"};
-const std::vector<std::string> kComputerFleet = {"C7", "D2", "E5", "F1", "G9",
-                                                 "H3", "I8", "B6", "A4", "D8"};
-
 using ShotResolution = GameTest;
 
 // Accepts and resolves the shots one turn at a time, as the driver does.
@@ -43,7 +38,7 @@ TEST_F(ShotResolution, ChecksEachShot) {
   for (const ShotCase& c : cases) {
     SCOPED_TRACE(c.shot);
     new_game();
-    start_battle(kPlayerFleet, kComputerFleet);
+    start_battle(kSamplePlayerFleet, kSampleComputerFleet);
     shoot(c.earlier);
     state.braw[state.bcount] = c.shot[0];
     state.bcol[state.bcount] = c.shot[1];
@@ -54,7 +49,7 @@ TEST_F(ShotResolution, ChecksEachShot) {
 }
 
 TEST_F(ShotResolution, DrawsEveryShotAndSinksTheShipsHit) {
-  start_battle(kPlayerFleet, kComputerFleet);
+  start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   campo();
   shoot({"c7", "A1", "E5"});
   EXPECT_EQ(shown_row(6), "C ║ ║ ║ ║ ║ ║ ║X║ ║ ║");
