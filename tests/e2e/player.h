@@ -1,0 +1,71 @@
+// What a player does at the keyboard, and what the tests read back from the
+// screen: cells, prompts, listings and the terminal's modes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal.h"
+
+namespace torlesk::e2e {
+
+inline constexpr char kTitle[] = "Battaglia navale (TORLESK.EXE v1.1.2)";
+inline constexpr int kFirstRowBelowBoard = 20;
+inline constexpr char kShotPromptFirstRow[] =
+    "Scrivi le coordinate della casella in cui credi o speri ci sia la nave avversa-";
+inline constexpr char kShotPromptSecondRow[] =
+    "ria (inserisci ESC per uscire o NAVI per le coordinate delle navi rimaste):";
+inline constexpr char kFinalPrompt[] = "Premi Invio per uscire . . .";
+
+// The computer places its fleet with a pause of up to a second per try.
+inline constexpr milliseconds kComputerPlacementPatience{30000};
+
+// A fresh game in its own terminal for every test.
+class GameInTerminal : public testing::Test {
+ protected:
+  Terminal terminal{TORLESK_EXECUTABLE};
+};
+
+// Screen position of a cell typed as letter and digit ("B7" or "b7").
+int column_of(std::string_view cell);
+int row_of(std::string_view cell);
+
+// The marks of the board's 81 cells as nine lines, one per row letter, with
+// "." for a blank cell: as the screen shows them, and as `marks` (cells in
+// upper case, each with its glyph) would have them.
+using Marks = std::map<std::string, char>;
+std::string marks_shown(const Terminal& terminal);
+std::string marks_picture(const Marks& marks);
+
+// The UTF-8 characters of a text, one per cell it fills.
+std::vector<std::string> characters_of(std::string_view text);
+
+// A word typed at a prompt, then Enter.
+testing::AssertionResult type_line(Terminal& terminal, std::string_view word);
+
+// Types the ten ships, keeps the fleet and waits for the first shot prompt.
+testing::AssertionResult start_battle(Terminal& terminal, const std::vector<std::string>& fleet);
+
+// The hidden test command and its keys; `ships` gets the computer's ships
+// afloat, as listed.
+testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std::string>& ships);
+
+// The first cell, A1 to I9, that is neither among `ships` nor among `shot`.
+std::string cell_missing(const std::vector<std::string>& ships, const std::set<std::string>& shot);
+
+// Rows `first` on read exactly `rows`.
+testing::AssertionResult rows_are(const Terminal& terminal, int first,
+                                  const std::vector<std::string>& rows);
+
+// The last row that begins with `text`, or -1.
+int last_row_starting_with(const Terminal& terminal, std::string_view text);
+
+// The terminal's modes are again those it had before the game started.
+testing::AssertionResult modes_restored(const Terminal& terminal);
+
+}  // namespace torlesk::e2e

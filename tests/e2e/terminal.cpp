@@ -1,0 +1,330 @@
+#include "terminal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace torlesk::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a wait looks at the game again while nothing arrives.
+constexpr int kTickMs = 5;
+// Once the game waits, what it wrote reaches us within this much silence.
+constexpr int kQuietMs = 50;
+
+void append_utf8(std::string& out, std::uint32_t code_point) {
+  auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
+  if (code_point < 0x80) {
+    put(code_point);
+  } else if (code_point < 0x800) {
+    put(0xC0 | code_point >> 6);
+    put(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    put(0xE0 | code_point >> 12);
+    put(0x80 | (code_point >> 6 & 0x3F));
+    put(0x80 | (code_point & 0x3F));
+  } else {
+    put(0xF0 | code_point >> 18);
+    put(0x80 | (code_point >> 12 & 0x3F));
+    put(0x80 | (code_point >> 6 & 0x3F));
+    put(0x80 | (code_point & 0x3F));
+  }
+}
+
+// Where an unfinished OSC string starts in `bytes`, or npos.
+std::size_t unfinished_osc(std::string_view bytes) {
+  std::size_t start = bytes.rfind("\x1b]");
+  if (start == std::string_view::npos) return start;
+  std::string_view rest = bytes.substr(start);
+  bool finished = rest.find('\x07') != rest.npos || rest.find("\x1b\\") != rest.npos;
+  return finished ? std::string_view::npos : start;
+}
+
+int exit_code_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+[[noreturn]] void run_in_child(const char* program, int go) {
+  char byte;
+  while (read(go, &byte, 1) < 0 && errno == EINTR) {
+  }
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  unsetenv("LC_ALL");
+  execl(program, program, static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+}  // namespace
+
+Terminal::Terminal(const char* program) {
+  vterm_ = vterm_new(kRows, kColumns);
+  vterm_set_utf8(vterm_, 1);
+  screen_ = vterm_obtain_screen(vterm_);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks set{};
+    set.settermprop = on_property;
+    set.bell = on_bell;
+    return set;
+  }();
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+  start(program);
+}
+
+Terminal::~Terminal() {
+  if (running()) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  if (pidfd_ >= 0) close(pidfd_);
+  if (master_ >= 0) close(master_);
+  vterm_free(vterm_);
+}
+
+// The child holds back until the modes before the start are taken, so that
+// nothing the game does can change them first.
+void Terminal::start(const char* program) {
+  int go[2];
+  if (pipe2(go, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe: " << strerror(errno);
+    return;
+  }
+  winsize size{};
+  size.ws_row = kRows;
+  size.ws_col = kColumns;
+  child_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (child_ == 0) {
+    close(go[1]);
+    run_in_child(program, go[0]);
+  }
+  close(go[0]);
+  if (child_ < 0) {
+    ADD_FAILURE() << "forkpty: " << strerror(errno);
+    master_ = -1;
+  } else {
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+    tcgetattr(master_, &modes_before_start_);
+    // glibc 2.36 declares pidfd_open without C linkage.
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
+  }
+  close(go[1]);
+}
+
+testing::AssertionResult Terminal::send(std::string_view bytes) {
+  if (auto idle = wait_until_idle(); !idle) return idle;
+  bytes_sent_ += static_cast<long long>(bytes.size());
+  while (!bytes.empty()) {
+    ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pump(kTickMs);
+    } else {
+      return failure(std::string("cannot write to the terminal: ") + strerror(errno));
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  while (!waits_for_input()) {
+    if (!running()) {
+      return failure("the game ended, with exit code " + std::to_string(exit_code_) +
+                     ", instead of waiting for input");
+    }
+    if (Clock::now() >= deadline) return not_waiting();
+    pump(kTickMs);
+  }
+  while (pump(kQuietMs)) {
+  }
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Terminal::wait_for_text(std::string_view text, milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  for (;;) {
+    for (int y = 0; y < kRows; ++y) {
+      if (row(y).find(text) != std::string::npos) return testing::AssertionSuccess();
+    }
+    bool alive = running();
+    if (!pump(kTickMs) && !alive) break;
+    if (Clock::now() >= deadline) break;
+  }
+  return failure("no row shows \"" + std::string(text) + "\"");
+}
+
+int Terminal::wait_for_exit(milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  while (running() && Clock::now() < deadline) pump(kTickMs);
+  if (running()) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+    reaped_ = true;
+    return -1;
+  }
+  while (pump(0)) {
+  }
+  return exit_code_;
+}
+
+bool Terminal::running() {
+  if (child_ <= 0 || reaped_) return false;
+  int status = 0;
+  pid_t ended = waitpid(child_, &status, WNOHANG);
+  if (ended == 0) return true;
+  reaped_ = true;
+  if (ended == child_) exit_code_ = exit_code_of(status);
+  return false;
+}
+
+std::string Terminal::row(int y) const {
+  std::string text;
+  for (int x = 0; x < kColumns; ++x) text += cell(x, y);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string Terminal::cell(int x, int y) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
+  if (cell.chars[0] == 0) return " ";
+  std::string text;
+  for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k] != 0; ++k) {
+    append_utf8(text, cell.chars[k]);
+  }
+  return text;
+}
+
+Cursor Terminal::cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return {position.col, position.row};
+}
+
+termios Terminal::modes() const {
+  termios now{};
+  tcgetattr(master_, &now);
+  return now;
+}
+
+std::string Terminal::dump() const {
+  int last = kRows - 1;
+  while (last > 0 && row(last).empty()) --last;
+  std::ostringstream out;
+  for (int y = 0; y <= last; ++y) out << (y < 10 ? " " : "") << y << "|" << row(y) << "\n";
+  Cursor at = cursor();
+  out << "cursor at column " << at.column << ", row " << at.row << "; title \"" << title_ << "\"; "
+      << bells_ << " bells";
+  return out.str();
+}
+
+int Terminal::on_property(VTermProp property, VTermValue* value, void* user) {
+  if (property != VTERM_PROP_TITLE) return 1;
+  auto* terminal = static_cast<Terminal*>(user);
+#if VTERM_VERSION_MAJOR == 0 && VTERM_VERSION_MINOR < 2
+  terminal->title_ = value->string;
+#else
+  if (value->string.initial) terminal->title_.clear();
+  terminal->title_.append(value->string.str, value->string.len);
+#endif
+  return 1;
+}
+
+int Terminal::on_bell(void* user) {
+  ++static_cast<Terminal*>(user)->bells_;
+  return 1;
+}
+
+bool Terminal::pump(int timeout_ms) {
+  if (master_ < 0) return false;
+  pollfd watched[2] = {{master_, POLLIN, 0}, {pidfd_, POLLIN, 0}};
+  // Once the game's side is closed only its end is left to wait for.
+  int count = master_hung_up_ ? 1 : 2;
+  pollfd* first = master_hung_up_ ? &watched[1] : &watched[0];
+  if (poll(first, static_cast<nfds_t>(count), timeout_ms) <= 0) return false;
+  char chunk[4096];
+  ssize_t got = read(master_, chunk, sizeof chunk);
+  if (got > 0) {
+    feed({chunk, static_cast<std::size_t>(got)});
+    return true;
+  }
+  if (got == 0 || errno == EIO) master_hung_up_ = true;
+  return false;
+}
+
+// libvterm 0.1 drops an OSC string, such as a title, that is split between
+// two writes: an unfinished one waits here for the rest.
+void Terminal::feed(std::string_view bytes) {
+  held_ += bytes;
+  std::size_t cut = unfinished_osc(held_);
+  if (cut == std::string::npos) cut = held_.size();
+  vterm_input_write(vterm_, held_.data(), cut);
+  held_.erase(0, cut);
+}
+
+// Having read every byte sent, then blocked in a read of its terminal: that
+// read is a new one, and anything else the game does needs more input. In
+// that order, since the count of bytes read grows only as a read returns.
+bool Terminal::waits_for_input() {
+  long long read_so_far = bytes_read_by_game();
+  if (!in_terminal_read()) return false;
+  // The first wait, before any input, tells what the program read at its start.
+  if (read_before_input_ < 0 && bytes_sent_ == 0 && bytes_read_by_game() == read_so_far) {
+    read_before_input_ = read_so_far;
+  }
+  return read_before_input_ >= 0 && read_so_far >= read_before_input_ + bytes_sent_;
+}
+
+bool Terminal::in_terminal_read() const {
+  std::ifstream syscall_file("/proc/" + std::to_string(child_) + "/syscall");
+  long number = -1;
+  std::string first_argument;
+  if (!(syscall_file >> number >> first_argument)) return false;
+  return number == SYS_read && std::strtol(first_argument.c_str(), nullptr, 16) == STDIN_FILENO;
+}
+
+long long Terminal::bytes_read_by_game() const {
+  std::ifstream io("/proc/" + std::to_string(child_) + "/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return -1;
+}
+
+testing::AssertionResult Terminal::not_waiting() {
+  long long unread = read_before_input_ < 0
+                         ? bytes_sent_
+                         : read_before_input_ + bytes_sent_ - bytes_read_by_game();
+  if (unread > 0) {
+    return failure("the game has not read " + std::to_string(unread) + " of the " +
+                   std::to_string(bytes_sent_) + " bytes sent to it");
+  }
+  return failure("the game is busy instead of waiting for input");
+}
+
+testing::AssertionResult Terminal::failure(std::string_view what) const {
+  return testing::AssertionFailure() << what << "; the screen:\n" << dump();
+}
+
+}  // namespace torlesk::e2e

@@ -1,0 +1,101 @@
+// The built game in a pseudo-terminal of 80 columns by 60 rows, its output
+// read through libvterm's screen, so that a test sees what a player would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace torlesk::e2e {
+
+using std::chrono::milliseconds;
+
+// Only a broken game keeps a test waiting this long.
+inline constexpr milliseconds kPatience{10000};
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 60;
+
+struct Cursor {
+  int column;
+  int row;
+};
+
+class Terminal {
+ public:
+  explicit Terminal(const char* program);
+  ~Terminal();
+
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Bytes as the terminal sends them for the keys pressed ("\r" for Enter),
+  // typed once the game waits for input, as a player types at a prompt.
+  testing::AssertionResult send(std::string_view bytes);
+
+  // Waits until the game has read all that was sent to it and waits in a
+  // read of its terminal again, with everything it wrote on the screen.
+  testing::AssertionResult wait_until_idle(milliseconds timeout = kPatience);
+
+  // Waits until some row of the screen holds `text`.
+  testing::AssertionResult wait_for_text(std::string_view text, milliseconds timeout = kPatience);
+
+  // The exit code; 128 plus the signal's number when a signal ended the
+  // game, and -1 when it was still running at the timeout (it is then killed).
+  int wait_for_exit(milliseconds timeout = kPatience);
+
+  bool running();
+
+  // Row y as UTF-8, without its trailing blanks.
+  std::string row(int y) const;
+  // The character in one cell, as UTF-8; a blank for an empty cell.
+  std::string cell(int x, int y) const;
+  Cursor cursor() const;
+  const std::string& title() const { return title_; }
+  int bells() const { return bells_; }
+
+  // The modes of the terminal before the game started, and now.
+  const termios& modes_before_start() const { return modes_before_start_; }
+  termios modes() const;
+
+  // The whole screen, with row numbers, for failure messages.
+  std::string dump() const;
+
+ private:
+  // The screen's callbacks, which libvterm calls with `this` as user data.
+  static int on_property(VTermProp property, VTermValue* value, void* user);
+  static int on_bell(void* user);
+
+  void start(const char* program);
+  // Reads a chunk of what the game wrote, waiting up to `timeout_ms` for it;
+  // false when nothing came.
+  bool pump(int timeout_ms);
+  void feed(std::string_view bytes);
+  bool waits_for_input();
+  bool in_terminal_read() const;
+  long long bytes_read_by_game() const;
+  testing::AssertionResult not_waiting();
+  testing::AssertionResult failure(std::string_view what) const;
+
+  pid_t child_ = -1;
+  int pidfd_ = -1;
+  int master_ = -1;
+  bool master_hung_up_ = false;
+  bool reaped_ = false;
+  int exit_code_ = -1;
+  termios modes_before_start_{};
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string held_;
+  std::string title_;
+  int bells_ = 0;
+  long long read_before_input_ = -1;
+  long long bytes_sent_ = 0;
+};
+
+}  // namespace torlesk::e2e
