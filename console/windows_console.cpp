@@ -1,0 +1,250 @@
+// The console on Windows. When standard output is a console, the clear and
+// the cursor moves go through the console API; on a pipe or a file they are
+// written as the same ANSI sequences as the POSIX build, and no others:
+//   "\x1b[H\x1b[2J\x1b[3J"  home, erase the display and the scrollback
+//   "\x1b[<r>;<c>H"         cursor to row r, column c, both counted from 1
+// Every other byte goes out as the code page 437 byte it is, to a console
+// switched to that code page for the run.
+#include "console/console.h"
+#include "console/input_buffer.h"
+
+// After the game's headers: windows.h makes STD_OUTPUT_HANDLE a macro, which
+// would rewrite the game's constant of the same name. MinGW's C++ library
+// already keeps windows.h from defining min and max; MSVC's does not.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <conio.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace torlesk {
+
+namespace {
+
+constexpr UINT kCodePage437 = 437;
+constexpr char kAnsiClear[] = "\x1b[H\x1b[2J\x1b[3J";
+
+// What the control handler needs, in statics it may touch from its own thread.
+std::atomic<UINT> saved_input_code_page{0};
+std::atomic<UINT> saved_output_code_page{0};
+std::atomic_flag code_pages_restored;
+
+// Done once, however many ways out are taken.
+void restore_code_pages() {
+  if (code_pages_restored.test_and_set()) return;
+  if (UINT code_page = saved_input_code_page) SetConsoleCP(code_page);
+  if (UINT code_page = saved_output_code_page) SetConsoleOutputCP(code_page);
+}
+
+// Ctrl+C, Ctrl+Break or a closed window: the player's code pages come back,
+// then the default handler ends the program.
+BOOL WINAPI on_console_event(DWORD) {
+  restore_code_pages();
+  return FALSE;
+}
+
+// A program without a console reads 0 for both code pages and switches none.
+void switch_to_code_page_437() {
+  saved_input_code_page = GetConsoleCP();
+  saved_output_code_page = GetConsoleOutputCP();
+  if (saved_input_code_page != 0) SetConsoleCP(kCodePage437);
+  if (saved_output_code_page != 0) SetConsoleOutputCP(kCodePage437);
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+// What CLS does: every cell of the whole buffer blank in the current colours,
+// then the cursor home.
+void blank_screen_buffer(HANDLE output) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(output, &info)) return;
+  DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  ::COORD home{0, 0};
+  DWORD done = 0;
+  FillConsoleOutputCharacterA(output, ' ', cells, home, &done);
+  FillConsoleOutputAttribute(output, info.wAttributes, cells, home, &done);
+  SetConsoleCursorPosition(output, home);
+}
+
+long long performance_ticks() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+long long performance_frequency() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}
+
+// A console hands over one typed line per read, in its input code page; a
+// line that starts with Ctrl+Z reads as zero bytes, the end of input.
+class StdinSource : public InputSource {
+ public:
+  explicit StdinSource(HANDLE input) : input_(input) {}
+
+  bool refill(std::string& buffer) override {
+    constexpr DWORD kChunk = 16 * 1024;
+    std::size_t kept = buffer.size();
+    buffer.resize(kept + kChunk);
+    DWORD got = 0;
+    BOOL read = ReadFile(input_, buffer.data() + kept, kChunk, &got, nullptr);
+    buffer.resize(kept + got);
+    return read && got > 0;  // else end of file, a closed pipe, or another error
+  }
+
+ private:
+  HANDLE input_;
+};
+
+class WindowsConsole : public Console {
+ public:
+  WindowsConsole()
+      : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+        stdout_is_console_(is_console(output_)),
+        stdin_is_console_(is_console(GetStdHandle(STD_INPUT_HANDLE))),
+        source_(GetStdHandle(STD_INPUT_HANDLE)),
+        input_(source_),
+        start_ticks_(performance_ticks()),
+        ticks_per_second_(performance_frequency()) {
+    switch_to_code_page_437();
+  }
+
+  ~WindowsConsole() override {
+    flush();
+    restore_code_pages();
+  }
+
+  WindowsConsole(const WindowsConsole&) = delete;
+  WindowsConsole& operator=(const WindowsConsole&) = delete;
+
+  void clear_screen() override {
+    if (!stdout_is_console_) {
+      pending_ += kAnsiClear;
+      return;
+    }
+    flush();
+    blank_screen_buffer(output_);
+  }
+
+  // The console window's title, whether or not standard output goes there.
+  void set_title(std::string_view title) override { SetConsoleTitleA(std::string(title).c_str()); }
+
+  HANDLE std_handle(int which) override { return GetStdHandle(static_cast<DWORD>(which)); }
+
+  void set_cursor_position(HANDLE handle, COORD position) override {
+    if (!stdout_is_console_) {
+      append_ansi_cursor(position);
+      return;
+    }
+    flush();
+    SetConsoleCursorPosition(handle, ::COORD{position.X, position.Y});
+  }
+
+  void write(std::string_view cp437) override { pending_ += cp437; }
+
+  bool read_word(std::string& word) override {
+    flush();
+    word.clear();
+    if (cannot_read() || !input_.read_word(word)) return end_of_input();
+    return true;
+  }
+
+  // A console hands over whole lines and _getch bypasses them, so what is
+  // buffered there is all of the current line; a pipe may bring the rest later.
+  void discard_pending_input() override { input_.discard_line(!stdin_is_console_); }
+
+  int read_key() override {
+    flush();
+    int code = -1;
+    if (!cannot_read()) code = stdin_is_console_ ? _getch() : input_.read_byte();
+    if (code < 0) end_of_input();
+    return code < 0 ? END_OF_INPUT : code;
+  }
+
+  void pause_ms(int milliseconds) override {
+    flush();
+    if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
+  }
+
+  long clock_ms() override {
+    return static_cast<long>((performance_ticks() - start_ticks_) * 1000 / ticks_per_second_);
+  }
+
+  long long calendar_seconds() override { return static_cast<long long>(std::time(nullptr)); }
+
+  bool input_ended() const override { return input_ended_; }
+
+ private:
+  void append_ansi_cursor(COORD position) {
+    pending_ += "\x1b[";
+    append_number(std::max(0, static_cast<int>(position.Y)) + 1);
+    pending_ += ';';
+    append_number(std::max(0, static_cast<int>(position.X)) + 1);
+    pending_ += 'H';
+  }
+
+  void append_number(int n) {
+    char digits[12];
+    auto result = std::to_chars(digits, digits + sizeof digits, n);
+    pending_.append(digits, result.ptr);
+  }
+
+  // Writes out all that was buffered. After a failed write nothing more is
+  // written, and reads end: a player who cannot see the game cannot play it.
+  void flush() {
+    constexpr std::size_t kMaxWriteBytes = 16 * 1024;  // older consoles refuse much larger writes
+    std::string_view rest = pending_;
+    while (!rest.empty() && !output_failed_) {
+      DWORD chunk = static_cast<DWORD>(std::min(rest.size(), kMaxWriteBytes));
+      DWORD written = 0;
+      if (WriteFile(output_, rest.data(), chunk, &written, nullptr) && written > 0) {
+        rest.remove_prefix(written);
+      } else {
+        output_failed_ = true;
+      }
+    }
+    pending_.clear();
+  }
+
+  bool cannot_read() const { return output_failed_ || input_ended_; }
+
+  bool end_of_input() {
+    input_ended_ = true;
+    return false;
+  }
+
+  HANDLE output_;
+  bool stdout_is_console_;
+  bool stdin_is_console_;
+  StdinSource source_;
+  InputBuffer input_;
+  long long start_ticks_;
+  long long ticks_per_second_;
+  std::string pending_;
+  bool output_failed_ = false;
+  bool input_ended_ = false;
+};
+
+}  // namespace
+
+Console& platform_console() {
+  static WindowsConsole instance;
+  return instance;
+}
+
+}  // namespace torlesk
