@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 TORLESK_WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build play test install package sanitize fuzz clean
+.PHONY: all configure build play test install package sanitize fuzz bench clean
 
 all: build
 
@@ -48,6 +48,15 @@ fuzz:
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/tests/fuzz/torlesk_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
+
+# Times the game in process and in pseudo-terminals against a minimal C
+# program, and prints every figure beside its target.
+BENCH_ARGS ?=
+bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target torlesk_bench torlesk_pty_bench
+	./$(BUILD_DIR)/bench/torlesk_bench --benchmark_out=$(BUILD_DIR)/bench/in_process.csv \
+	  --benchmark_out_format=csv
+	./$(BUILD_DIR)/bench/torlesk_pty_bench --in-process $(BUILD_DIR)/bench/in_process.csv $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-package

@@ -1,0 +1,32 @@
+// The one table that `make bench` prints: every figure beside its target,
+// then the computer's turn time against the turn index.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "first_prompt.h"
+#include "turns.h"
+#include "waits.h"
+
+namespace torlesk::bench {
+
+// A row of Google Benchmark's CSV output.
+struct InProcessFigure {
+  std::string name;
+  double cpu_time = 0;
+  std::string unit;
+};
+
+std::vector<InProcessFigure> read_in_process_csv(const std::string& path);
+
+struct Figures {
+  FirstPromptFigures first_prompt;
+  WaitFigures waits;
+  TurnFigures turns;
+  std::vector<InProcessFigure> in_process;
+};
+
+void print_report(const Figures& figures);
+
+}  // namespace torlesk::bench
