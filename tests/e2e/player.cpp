@@ -172,6 +172,19 @@ testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult win_battle(Terminal& terminal) {
+  std::vector<std::string> ships;
+  if (auto listed = list_computer_ships(terminal, ships); !listed) return listed;
+  for (int k = 0; k < 9; ++k) {
+    if (auto shot = type_line(terminal, ships[k]); !shot) return shot;
+  }
+  if (auto idle = terminal.wait_until_idle(); !idle) return idle;
+  if (last_row_starting_with(terminal, kFinalPrompt) < 0) {
+    return testing::AssertionFailure() << "no final prompt after nine hits:\n" << terminal.dump();
+  }
+  return testing::AssertionSuccess();
+}
+
 std::string cell_missing(const std::vector<std::string>& ships, const std::set<std::string>& shot) {
   for (char letter = 'A'; letter <= 'I'; ++letter) {
     for (char digit = '1'; digit <= '9'; ++digit) {
@@ -207,7 +220,11 @@ testing::AssertionResult modes_restored(const Terminal& terminal) {
   if ((before.c_lflag & (ECHO | ICANON)) != (ECHO | ICANON) || (before.c_iflag & ICRNL) == 0) {
     return testing::AssertionFailure() << "the terminal did not start in line mode with echo";
   }
-  std::string changed = differences(before, terminal.modes());
+  return modes_unchanged(before, terminal.modes());
+}
+
+testing::AssertionResult modes_unchanged(const termios& before, const termios& after) {
+  std::string changed = differences(before, after);
   if (changed.empty()) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "the terminal's modes changed: " << changed;
 }

@@ -55,6 +55,10 @@ testing::AssertionResult start_battle(Terminal& terminal, const std::vector<std:
 // afloat, as listed.
 testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std::string>& ships);
 
+// Sinks nine of the computer's ships, found by the hidden command, and
+// waits for the final prompt.
+testing::AssertionResult win_battle(Terminal& terminal);
+
 // The first cell, A1 to I9, that is neither among `ships` nor among `shot`.
 std::string cell_missing(const std::vector<std::string>& ships, const std::set<std::string>& shot);
 
@@ -67,5 +71,6 @@ int last_row_starting_with(const Terminal& terminal, std::string_view text);
 
 // The terminal's modes are again those it had before the game started.
 testing::AssertionResult modes_restored(const Terminal& terminal);
+testing::AssertionResult modes_unchanged(const termios& before, const termios& after);
 
 }  // namespace torlesk::e2e

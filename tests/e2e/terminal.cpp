@@ -73,6 +73,25 @@ int exit_code_of(int status) {
 
 }  // namespace
 
+std::string ending_of(int status) {
+  if (WIFEXITED(status)) return "exited with code " + std::to_string(WEXITSTATUS(status));
+  if (!WIFSIGNALED(status)) return "neither exited nor was killed";
+  return std::string("killed by ") + strsignal(WTERMSIG(status)) +
+         (WCOREDUMP(status) ? " (core dumped)" : "");
+}
+
+testing::AssertionResult exited_with(int status, int exit_code) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == exit_code) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the game " << ending_of(status);
+}
+
+testing::AssertionResult killed_by(int status, int signal_number) {
+  if (WIFSIGNALED(status) && WTERMSIG(status) == signal_number && !WCOREDUMP(status)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "the game " << ending_of(status);
+}
+
 Terminal::Terminal(const char* program) {
   vterm_ = vterm_new(kRows, kColumns);
   vterm_set_utf8(vterm_, 1);
@@ -192,8 +211,21 @@ bool Terminal::running() {
   pid_t ended = waitpid(child_, &status, WNOHANG);
   if (ended == 0) return true;
   reaped_ = true;
-  if (ended == child_) exit_code_ = exit_code_of(status);
+  if (ended == child_) {
+    status_ = status;
+    exit_code_ = exit_code_of(status);
+  }
   return false;
+}
+
+void Terminal::deliver_signal(int signal_number) {
+  if (running()) kill(child_, signal_number);
+}
+
+void Terminal::hang_up() {
+  if (master_ < 0) return;
+  close(master_);
+  master_ = -1;
 }
 
 std::string Terminal::row(int y) const {
@@ -255,12 +287,13 @@ int Terminal::on_bell(void* user) {
 }
 
 bool Terminal::pump(int timeout_ms) {
-  if (master_ < 0) return false;
   pollfd watched[2] = {{master_, POLLIN, 0}, {pidfd_, POLLIN, 0}};
-  // Once the game's side is closed only its end is left to wait for.
-  int count = master_hung_up_ ? 1 : 2;
-  pollfd* first = master_hung_up_ ? &watched[1] : &watched[0];
-  if (poll(first, static_cast<nfds_t>(count), timeout_ms) <= 0) return false;
+  // Once either side of the terminal is closed only the game's end is left
+  // to wait for.
+  bool closed = master_ < 0 || master_hung_up_;
+  int count = closed ? 1 : 2;
+  pollfd* first = closed ? &watched[1] : &watched[0];
+  if (poll(first, static_cast<nfds_t>(count), timeout_ms) <= 0 || closed) return false;
   char chunk[4096];
   ssize_t got = read(master_, chunk, sizeof chunk);
   if (got > 0) {

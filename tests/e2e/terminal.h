@@ -26,6 +26,13 @@ struct Cursor {
   int row;
 };
 
+// A wait status in words, for failure messages: "exited with code 0",
+// "killed by Hangup (core dumped)".
+std::string ending_of(int status);
+testing::AssertionResult exited_with(int status, int exit_code);
+// Killed by that signal without leaving a core.
+testing::AssertionResult killed_by(int status, int signal_number);
+
 class Terminal {
  public:
   explicit Terminal(const char* program);
@@ -50,6 +57,15 @@ class Terminal {
   int wait_for_exit(milliseconds timeout = kPatience);
 
   bool running();
+
+  // The wait status, once the game has ended.
+  int status() const { return status_; }
+
+  // A signal to the game, as another process or the system sends it.
+  void deliver_signal(int signal_number);
+
+  // Closes the terminal under the game, as when the player closes its window.
+  void hang_up();
 
   // Row y as UTF-8, without its trailing blanks.
   std::string row(int y) const;
@@ -88,6 +104,7 @@ class Terminal {
   bool master_hung_up_ = false;
   bool reaped_ = false;
   int exit_code_ = -1;
+  int status_ = 0;
   termios modes_before_start_{};
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
