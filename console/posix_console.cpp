@@ -190,6 +190,10 @@ class PosixConsole : public Console {
   }
 
   ~PosixConsole() override {
+    if (title_pushed) {
+      output_ += kPopTitle;  // with the last output, in the same write
+      title_pushed = 0;
+    }
     flush();
     restore_terminal();
   }
