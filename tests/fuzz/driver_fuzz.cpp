@@ -98,6 +98,9 @@ void play(const std::uint8_t* data, std::size_t size) {
   screen.on_read = [] { check_state(screen); };
   check(torlesk::main() == 0, "exit code 0");
   check_state(screen);
+  bool game_over = state.win == 1 || state.lose == 1;
+  check(screen.input_ended() || state.esc == 1 || game_over,
+        "the game ends only at the end of input, a confirmed quit or a result");
 }
 
 }  // namespace
