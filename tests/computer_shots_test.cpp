@@ -87,22 +87,23 @@ TEST_F(ComputerShots, AnAttemptIsGivenUpOnceTheSecondsClockMovesByThree) {
   }
 }
 
+// The computer's shot of the turn at the cell, as f_cpu leaves it.
+void computer_shoots(int turn, const char* cell) {
+  state.bcount = turn;
+  state.rmin[turn] = static_cast<char>(cell[0] - 'A' + 'a');
+  state.rmai[turn] = cell[0];
+  state.cmm[turn] = cell[1];
+  cs_cpu();
+}
+
 TEST_F(ComputerShots, SinksTheShipOnTheCellWhateverTheCaseTyped) {
   start_battle(kSamplePlayerFleet, kSampleComputerFleet);
-  state.bcount = 3;
-  state.rmin[3] = 'c';
-  state.rmai[3] = 'C';
-  state.cmm[3] = '5';
-  cs_cpu();
+  computer_shoots(3, "C5");
   EXPECT_EQ(state.okc[3], 2);
   EXPECT_EQ(state.rnum[2], 0);
   EXPECT_EQ(state.cnum[2], 0);
 
-  state.bcount = 4;
-  state.rmin[4] = 'c';
-  state.rmai[4] = 'C';
-  state.cmm[4] = '6';
-  cs_cpu();
+  computer_shoots(4, "C6");
   EXPECT_EQ(state.okc[4], 1);
   int afloat = 0;
   for (int k = 0; k < 10; ++k) afloat += state.rnum[k] != 0 && state.cnum[k] != 0;

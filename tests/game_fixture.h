@@ -31,6 +31,12 @@ class GameTest : public ::testing::Test {
   // Runs the driver to its end; the exit code.
   int play() { return torlesk::main(); }
 
+  // The last `size` bytes written, or all of them when fewer were.
+  std::string last_output(std::size_t size) const {
+    const std::string& all = screen.output;
+    return all.size() < size ? all : all.substr(all.size() - size);
+  }
+
   // A row of the screen with the box characters shown as the terminal shows
   // them, so that pictures in the tests read as the board does.
   std::string shown_row(int y) const;

@@ -18,10 +18,6 @@ constexpr char kQuestion[] = "\nSicuro? [S/N] ";
 
 const std::string kFleetTyped = lines({"A1", "b2", "C3", "D4", "E5", "F6", "G7", "H8", "I9", "a9"});
 
-std::string tail_of(const std::string& text, std::size_t size) {
-  return text.size() < size ? text : text.substr(text.size() - size);
-}
-
 std::string credits() {
   return std::string("\nIdeato e sviluppato da ") + settings::credits_author +
          ". TORLESK.EXE v1.1.2 (C) Diritti riservati.\nVisita il sito web degli autori: " +
@@ -83,7 +79,7 @@ TEST_F(Game, AWholeGameWonShowsTheResultCreditsAndWaitsForEnter) {
   EXPECT_EQ(shown_rows(20, 24), "\nHai colpito!\n\nHai vinto!\n\n");
   std::string last_cycle =
       "\nHai colpito!\n\nHai vinto!\n" + credits() + "\nPremi Invio per uscire . . . \n";
-  EXPECT_EQ(tail_of(screen.output, last_cycle.size() + 1), "X" + last_cycle);
+  EXPECT_EQ(last_output(last_cycle.size() + 1), "X" + last_cycle);
   int marks_x = 0;
   for (int y = 2; y <= 18; y += 2) {
     for (int x = 3; x <= 19; x += 2) marks_x += screen.cell(x, y) == 'X';
@@ -104,7 +100,7 @@ TEST_F(Game, AWholeGameLostEndsRightAfterTheComputersReport) {
   std::string report = std::string("\nTocca a Computer . . .  Computer ha colpito (") +
                        state.rmai[t] + state.cmm[t] + ")\n\nHai perso . . .\n" + credits() +
                        "\nPremi Invio per uscire . . . \n";
-  EXPECT_EQ(tail_of(screen.output, report.size()), report);
+  EXPECT_EQ(last_output(report.size()), report);
   EXPECT_EQ(shown_row(21), "Hai fatto acqua");
   EXPECT_EQ(shown_row(23), std::string("Tocca a Computer . . .  Computer ha colpito (") +
                                state.rmai[t] + state.cmm[t] + ")");
@@ -155,7 +151,7 @@ TEST_F(Game, ARefusedShotGetsItsNoticeAndTheComputerDoesNotShoot) {
                            "\a\nLe coordinate inserite contengono errori.\n" + kPrompt +
                            "\a\nCoordinate gia' scelte.\n" + kPrompt +
                            "\a\nLe coordinate inserite contengono errori.\n" + kPrompt + "\n";
-  EXPECT_EQ(tail_of(screen.output, after_turn.size()), after_turn);
+  EXPECT_EQ(last_output(after_turn.size()), after_turn);
 }
 
 TEST_F(Game, ListingsComeBelowWithoutANotice) {
@@ -166,7 +162,7 @@ TEST_F(Game, ListingsComeBelowWithoutANotice) {
   EXPECT_EQ(play(), 0);
   std::string expected = std::string(kPrompt) + "\nc5 D4 E9 F6 G7 H8 I9 B1 \n" + kPrompt +
                          "\nF1 G9 H3 I8 B6 A4 D8 \n" + kPrompt + "\n";
-  EXPECT_EQ(screen.output.substr(screen.output.size() - expected.size()), expected);
+  EXPECT_EQ(last_output(expected.size()), expected);
   EXPECT_EQ(screen.bells, 0);
 }
 
@@ -176,7 +172,7 @@ TEST_F(Game, QuitAsksFirstAndEndsAtOnceWithoutResult) {
   EXPECT_EQ(play(), 0);
   std::string expected =
       std::string(kPrompt) + kQuestion + "\a" + kQuestion + "\a" + kQuestion + kPrompt + kQuestion;
-  EXPECT_EQ(screen.output.substr(screen.output.size() - expected.size()), expected);
+  EXPECT_EQ(last_output(expected.size()), expected);
   EXPECT_FALSE(screen.input_ended());
   EXPECT_EQ(state.bcount, 0);
 }
@@ -186,7 +182,7 @@ TEST_F(Game, EightShipsSunkOnEachSideAndTheGameGoesOn) {
   sink_ships(8, 8);
   EXPECT_EQ(play(), 0);
   EXPECT_EQ(state.win + state.lose, 0);
-  EXPECT_EQ(tail_of(screen.output, std::string(kPrompt).size() + 1), kPrompt + std::string("\n"));
+  EXPECT_EQ(last_output(std::string(kPrompt).size() + 1), kPrompt + std::string("\n"));
 }
 
 TEST_F(Game, TheWinningShotIsNotAnsweredByTheComputer) {

@@ -78,7 +78,7 @@ TEST_F(Placement, FirstCycleSetsTheTitleAndAsksForTheFirstShip) {
   EXPECT_EQ(screen.clears, 2);  // the new console's, then the game's
   EXPECT_EQ(shown_row(21), "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:");
   std::string tail = std::string(kFirstPrompt) + "\n";
-  EXPECT_EQ(screen.output.substr(screen.output.size() - tail.size()), tail);
+  EXPECT_EQ(last_output(tail.size()), tail);
 }
 
 TEST_F(Placement, EachAcceptedShipIsDrawnOnTheNextScreen) {
@@ -109,7 +109,7 @@ TEST_F(Placement, RefusedEntriesGetTheirNoticeAndTheSamePromptOnTheSameScreen) {
   std::string expected = std::string(kFirstPrompt) + kMalformed + kFirstPrompt;
   EXPECT_NE(screen.output.find(expected), std::string::npos);
   std::string after_first_ship = second + kTaken + second + kMalformed + second + "\n";
-  EXPECT_EQ(screen.output.substr(screen.output.size() - after_first_ship.size()), after_first_ship);
+  EXPECT_EQ(last_output(after_first_ship.size()), after_first_ship);
   EXPECT_EQ(screen.clears, 3);
   EXPECT_EQ(screen.bells, 3);
 }
@@ -122,7 +122,7 @@ TEST_F(Placement, OnlyTheFirstWordOfALineIsTaken) {
   EXPECT_EQ(state.cl[1], 0);
   const std::string second = "\nInserisci le coordinate in cui ci vuoi mettere la 2\xa6 nave: ";
   std::string tail = second + kMalformed + second + "\n";
-  EXPECT_EQ(screen.output.substr(screen.output.size() - tail.size()), tail);
+  EXPECT_EQ(last_output(tail.size()), tail);
 }
 
 TEST_F(Placement, TheCompleteFleetIsShownAndConfirmedAtOnce) {
@@ -142,7 +142,7 @@ TEST_F(Placement, AnswersThatAreNeitherYesNorNoRingTheBell) {
   play();
   std::string tail = std::string(kConfirmation) + "\a" + kConfirmation + "\a" + kConfirmation +
                      "\a" + kConfirmation + "\a" + kConfirmation + "\n";
-  EXPECT_EQ(screen.output.substr(screen.output.size() - tail.size()), tail);
+  EXPECT_EQ(last_output(tail.size()), tail);
   EXPECT_EQ(state.block, 0);
 }
 
