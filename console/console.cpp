@@ -1,6 +1,8 @@
 #include "console/console.h"
 
-#include <charconv>
+#include <string>
+
+#include "console/escape_sequences.h"
 
 namespace torlesk {
 
@@ -36,9 +38,9 @@ void put(char c) {
 }
 
 void put_number(int n) {
-  char digits[12];
-  auto result = std::to_chars(digits, digits + sizeof digits, n);
-  console().write(std::string_view(digits, result.ptr - digits));
+  std::string digits;
+  escape::append_number(digits, n);
+  console().write(digits);
 }
 
 bool read_word(std::string& word) {

@@ -1,14 +1,5 @@
-// The console on a POSIX terminal (or on pipes and files). The escape
-// sequences it writes, and no others:
-//   "\x1b[H"           CUP home: cursor to the top left corner
-//   "\x1b[2J"          ED 2: erase the whole display
-//   "\x1b[3J"          ED 3: erase the scrollback too
-//   "\x1b[<r>;<c>H"    CUP: cursor to row r, column c, both counted from 1
-//   "\x1b[22;0t"       XTWINOPS 22: push the window and icon titles on the
-//                      terminal's stack, before the game's first title
-//   "\x1b]0;<t>\x07"   OSC 0: window and icon title t
-//   "\x1b[23;0t"       XTWINOPS 23: pop them again at exit, so the player's
-//                      own title comes back
+// The console on a POSIX terminal (or on pipes and files). It writes the
+// escape sequences of console/escape_sequences.h and no others.
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,15 +16,13 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/escape_sequences.h"
 #include "console/input_buffer.h"
 #include "console/key_decoder.h"
 
 namespace torlesk {
 
 namespace {
-
-constexpr char kPushTitle[] = "\x1b[22;0t";
-constexpr char kPopTitle[] = "\x1b[23;0t";
 
 // What the signal handlers need lives here, in plain statics they may touch.
 termios saved_termios;
@@ -57,7 +45,8 @@ void leave_raw_mode() {
 void restore_terminal() {
   if (terminal_restored.test_and_set()) return;
   if (title_pushed) {
-    while (::write(STDOUT_FILENO, kPopTitle, sizeof kPopTitle - 1) < 0 && errno == EINTR) {
+    while (::write(STDOUT_FILENO, escape::kPopTitle.data(), escape::kPopTitle.size()) < 0 &&
+           errno == EINTR) {
     }
   }
   leave_raw_mode();
@@ -191,7 +180,7 @@ class PosixConsole : public Console {
 
   ~PosixConsole() override {
     if (title_pushed) {
-      output_ += kPopTitle;  // with the last output, in the same write
+      output_ += escape::kPopTitle;  // with the last output, in the same write
       title_pushed = 0;
     }
     flush();
@@ -201,27 +190,22 @@ class PosixConsole : public Console {
   PosixConsole(const PosixConsole&) = delete;
   PosixConsole& operator=(const PosixConsole&) = delete;
 
-  void clear_screen() override { output_ += "\x1b[H\x1b[2J\x1b[3J"; }
+  void clear_screen() override { output_ += escape::kClearScreen; }
 
   void set_title(std::string_view title) override {
     if (!title_pushed) {
-      output_ += kPushTitle;
+      output_ += escape::kPushTitle;
       title_pushed = 1;
     }
     std::string utf8;
     append_cp437_as_utf8(utf8, title);
-    std::erase_if(utf8, [](char c) { return c >= 0 && c < 0x20; });  // would end the title early
-    output_ += "\x1b]0;" + utf8 + "\x07";
+    escape::append_title(output_, utf8);
   }
 
   HANDLE std_handle(int) override { return &output_; }
 
   void set_cursor_position(HANDLE, COORD position) override {
-    output_ += "\x1b[";
-    append_number(std::max(0, static_cast<int>(position.Y)) + 1);
-    output_ += ';';
-    append_number(std::max(0, static_cast<int>(position.X)) + 1);
-    output_ += 'H';
+    escape::append_cursor_move(output_, position);
   }
 
   void write(std::string_view cp437) override { append_cp437_as_utf8(output_, cp437); }
@@ -263,12 +247,6 @@ class PosixConsole : public Console {
   bool input_ended() const override { return input_ended_; }
 
  private:
-  void append_number(int n) {
-    char digits[12];
-    auto result = std::to_chars(digits, digits + sizeof digits, n);
-    output_.append(digits, result.ptr);
-  }
-
   // Writes out all that was buffered. After a failed write nothing more is
   // written, and reads end: a player who cannot see the game cannot play it.
   void flush() {

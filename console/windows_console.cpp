@@ -1,11 +1,11 @@
 // The console on Windows. When standard output is a console, the clear and
 // the cursor moves go through the console API; on a pipe or a file they are
-// written as the same ANSI sequences as the POSIX build, and no others:
-//   "\x1b[H\x1b[2J\x1b[3J"  home, erase the display and the scrollback
-//   "\x1b[<r>;<c>H"         cursor to row r, column c, both counted from 1
+// written as the clear and the cursor move of console/escape_sequences.h,
+// and no other sequences.
 // Every other byte goes out as the code page 437 byte it is, to a console
 // switched to that code page for the run.
 #include "console/console.h"
+#include "console/escape_sequences.h"
 #include "console/input_buffer.h"
 
 // After the game's headers: windows.h makes STD_OUTPUT_HANDLE a macro, which
@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -31,7 +30,6 @@ namespace torlesk {
 namespace {
 
 constexpr UINT kCodePage437 = 437;
-constexpr char kAnsiClear[] = "\x1b[H\x1b[2J\x1b[3J";
 
 // What the control handler needs, in statics it may touch from its own thread.
 std::atomic<UINT> saved_input_code_page{0};
@@ -134,7 +132,7 @@ class WindowsConsole : public Console {
 
   void clear_screen() override {
     if (!stdout_is_console_) {
-      pending_ += kAnsiClear;
+      pending_ += escape::kClearScreen;
       return;
     }
     flush();
@@ -148,7 +146,7 @@ class WindowsConsole : public Console {
 
   void set_cursor_position(HANDLE handle, COORD position) override {
     if (!stdout_is_console_) {
-      append_ansi_cursor(position);
+      escape::append_cursor_move(pending_, position);
       return;
     }
     flush();
@@ -190,20 +188,6 @@ class WindowsConsole : public Console {
   bool input_ended() const override { return input_ended_; }
 
  private:
-  void append_ansi_cursor(COORD position) {
-    pending_ += "\x1b[";
-    append_number(std::max(0, static_cast<int>(position.Y)) + 1);
-    pending_ += ';';
-    append_number(std::max(0, static_cast<int>(position.X)) + 1);
-    pending_ += 'H';
-  }
-
-  void append_number(int n) {
-    char digits[12];
-    auto result = std::to_chars(digits, digits + sizeof digits, n);
-    pending_.append(digits, result.ptr);
-  }
-
   // Writes out all that was buffered. After a failed write nothing more is
   // written, and reads end: a player who cannot see the game cannot play it.
   void flush() {

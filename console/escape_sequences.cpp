@@ -1,0 +1,30 @@
+#include "console/escape_sequences.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace torlesk::escape {
+
+void append_number(std::string& out, int n) {
+  char digits[12];
+  auto result = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, result.ptr);
+}
+
+void append_cursor_move(std::string& out, COORD position) {
+  out += "\x1b[";
+  append_number(out, std::max(0, static_cast<int>(position.Y)) + 1);
+  out += ';';
+  append_number(out, std::max(0, static_cast<int>(position.X)) + 1);
+  out += 'H';
+}
+
+void append_title(std::string& out, std::string_view utf8_title) {
+  out += "\x1b]0;";
+  for (char c : utf8_title) {
+    if (c < 0 || c >= 0x20) out += c;
+  }
+  out += '\x07';
+}
+
+}  // namespace torlesk::escape
