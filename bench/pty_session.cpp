@@ -39,8 +39,8 @@ long long field_after(const std::string& text, const std::string& label) {
 void quiet_line_discipline() {
   termios settings{};
   tcgetattr(STDIN_FILENO, &settings);
-  settings.c_lflag &= ~(ECHO | ECHONL);
-  settings.c_oflag &= ~OPOST;
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   tcsetattr(STDIN_FILENO, TCSANOW, &settings);
 }
 

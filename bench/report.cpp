@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -21,9 +22,13 @@ constexpr double kTurnLimitMs = 50;
 constexpr double kPeakMemoryRatio = 1.5;
 constexpr int kTurnsPerRow = 5;
 
-std::string format(const char* pattern, auto... values) {
+// printf's checks apply at every call: the pattern is a literal there.
+[[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...) {
   char text[256];
-  std::snprintf(text, sizeof text, pattern, values...);
+  std::va_list values;
+  va_start(values, pattern);
+  std::vsnprintf(text, sizeof text, pattern, values);
+  va_end(values);
   return text;
 }
 

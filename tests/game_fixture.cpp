@@ -66,7 +66,7 @@ const std::vector<std::string> kSampleComputerFleet = {"C7", "D2", "E5", "F1", "
 
 void GameTest::start_battle(const std::vector<std::string>& player_cells,
                             const std::vector<std::string>& computer_cells) {
-  for (int k = 0; k < 10; ++k) {
+  for (std::size_t k = 0; k < 10; ++k) {
     const std::string& ship = player_cells[k];
     state.raw[k] = ship[0];
     state.col[k] = ship[1];

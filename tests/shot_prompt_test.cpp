@@ -20,7 +20,8 @@ std::string hidden_word_in_wrong_case() {
   std::string word = kHiddenWord;
   for (char& c : word) {
     if (std::isalpha(static_cast<unsigned char>(c))) {
-      c = std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c);
+      auto letter = static_cast<unsigned char>(c);
+      c = static_cast<char>(std::islower(letter) ? std::toupper(letter) : std::tolower(letter));
       return word;
     }
   }
