@@ -74,6 +74,7 @@ void print_first_prompt(const FirstPromptFigures& first) {
 
 std::vector<double> turn_times(const std::vector<TurnSample>& turns) {
   std::vector<double> times;
+  times.reserve(turns.size());
   for (const TurnSample& sample : turns) times.push_back(sample.ms);
   return times;
 }
@@ -181,7 +182,9 @@ std::vector<InProcessFigure> read_in_process_csv(const std::string& path) {
       in_rows = true;
     } else if (in_rows) {
       std::vector<std::string> fields = csv_fields(line);
-      if (fields.size() < 5) throw std::runtime_error("unreadable line in " + path + ": " + line);
+      if (fields.size() < 5)
+        throw std::runtime_error(
+            std::string("unreadable line in ").append(path).append(": ").append(line));
       figures.push_back({fields[0], std::stod(fields[3]), fields[4]});
     }
   }

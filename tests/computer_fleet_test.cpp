@@ -31,6 +31,7 @@ void script_attempts(FakeConsole& screen, const std::vector<Attempt>& attempts) 
 
 std::vector<std::string> placed_cells() {
   std::vector<std::string> cells;
+  cells.reserve(10);
   for (int k = 0; k < 10; ++k) cells.push_back({state.mair[k], state.mmc[k]});
   return cells;
 }

@@ -25,11 +25,11 @@ class GameTest : public ::testing::Test {
 
   // Skips both placements: the battle begins with these fleets, given as
   // cells typed ("a1", "B2", ...).
-  void start_battle(const std::vector<std::string>& player_cells,
-                    const std::vector<std::string>& computer_cells);
+  static void start_battle(const std::vector<std::string>& player_cells,
+                           const std::vector<std::string>& computer_cells);
 
   // Runs the driver to its end; the exit code.
-  int play() { return torlesk::main(); }
+  static int play() { return torlesk::main(); }
 
   // The last `size` bytes written, or all of them when fewer were.
   std::string last_output(std::size_t size) const {

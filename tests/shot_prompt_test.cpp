@@ -43,7 +43,7 @@ using ShotPrompt = GameTest;
 
 TEST_F(ShotPrompt, SortsEachEntry) {
   const int* hidden = settings::hidden_keys;
-  const int wrong_first = hidden[0] == 'x' ? 'y' : 'x';
+  const int wrong_first = hidden[0] == int{'x'} ? int{'y'} : int{'x'};
   std::vector<EntryCase> cases = {
       {"ESC", {}, 1},
       {"esc", {}, 1},
