@@ -3,13 +3,11 @@
 
 namespace torlesk {
 
-// Chooses the computer's shot of turn bcount into rp and cp (row index and
-// column value) and rmin, rmai and cmm (its letters and digit): never a cell of
-// an earlier turn, and on the diagonal only every third turn unless no other
-// cell is left. An attempt whose rows keep being refused is given up after
-// three seconds of the calendar clock. Never writes to the screen and always
-// ends: when the turn's rule leaves no cell unshot, it takes an unshot one on
-// the diagonal, and one is left while the game goes on.
+// Chooses the computer's shot of turn bcount into rp, cp, rmin, rmai and cmm:
+// never a cell of an earlier turn, on the diagonal only every third turn
+// unless no other cell is left. An attempt whose rows keep being refused is
+// given up after three calendar seconds. Never writes to the screen, and
+// always ends: an unshot cell is left while the game goes on.
 void f_cpu();
 
 // Resolves the shot of turn bcount against the player's fleet by letter, in

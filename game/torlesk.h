@@ -5,11 +5,10 @@
 namespace torlesk {
 
 // Runs screen cycles from the current state until the game ends: after the
-// final Enter once win or lose is raised, at a confirmed quit, or at the end of
-// input, which ends the program at whatever read found it, after a line end.
-// Each cycle clears the screen, draws the board and its marks, reports what the
-// last cycle left in the records and prompts until a move is accepted. The
-// result is the program's exit code, 0 on every path.
+// final Enter once win or lose is up, at a confirmed quit, or at the end of
+// input, at whatever read found it, after a line end. Each cycle clears the
+// screen, draws the board and marks, reports what the last one left, and
+// prompts until a move is accepted. Returns the exit code, 0 on every path.
 int main();
 
 // Counts the sunk ships of each fleet by their afloat markers (rnum and cnum,

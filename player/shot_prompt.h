@@ -4,14 +4,12 @@
 
 namespace torlesk {
 
-// Writes the shot prompt, reads one word into i and drops the rest of its line.
-// Called with err, esc, navi and nem at 0; raises esc for ESC, navi for NAVI
-// (either in any case), nem for the hidden word followed by the hidden keys,
-// or sets err to kPromptAgain when the keys are wrong (all three are read
-// first, a discard after each) and to kMalformedEntry for any other word not
-// two characters long. Otherwise the shot goes unchecked into braw[bcount] and
-// bcol[bcount]. At the end of input err is kMalformedEntry (or kPromptAgain
-// among the hidden keys): the caller must ask input_ended() before it prompts.
+// Writes the shot prompt, reads one word into i, drops the rest of its line.
+// Raises esc for ESC, navi for NAVI (any case), nem for the hidden word and its
+// keys; sets err to kPromptAgain for wrong keys (all three read first) and to
+// kMalformedEntry for a word not two long; else keeps the shot unchecked in
+// braw and bcol at bcount. At the end of input err is set too: the caller
+// must ask input_ended() before it prompts again.
 void in_nem();
 
 // Writes the player's ships afloat (rnum and cnum not 0) in placement order,
