@@ -72,7 +72,8 @@ MINGW_CXX_INCLUDES = $(shell echo | $(MINGW_CXX) -E -x c++ - -v 2>&1 | sed -n 's
 lint:
 	tools/need-packages "make lint" clang-format-14 clang-tidy-14 clang cmake libgtest-dev \
 	  libvterm-dev pkg-config libbenchmark-dev g++-mingw-w64-x86-64-posix
-	clang-format-14 --dry-run --Werror $(LINT_SOURCES)
+	@echo "clang-format-14 --dry-run --Werror over $(words $(LINT_SOURCES)) files"
+	@clang-format-14 --dry-run --Werror $(LINT_SOURCES)
 	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTORLESK_FUZZ=ON \
 	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	run-clang-tidy-14 -p build-lint -quiet -j $(JOBS) '$(CURDIR)/(game|console|player|computer|tests|bench)/.*\.cpp$$'
