@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 TORLESK_WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build play test install package sanitize fuzz bench clean
+.PHONY: all configure build play test install package sanitize fuzz bench lint clean
 
 all: build
 
@@ -59,4 +59,27 @@ bench: configure
 	./$(BUILD_DIR)/bench/torlesk_pty_bench --in-process $(BUILD_DIR)/bench/in_process.csv $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-package
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-package build-lint build-lint-windows
+
+# clang-format's check and clang-tidy over the whole tree, with version 14
+# pinned: other versions format and warn differently. The Windows console is
+# read as the MinGW build compiles it; the benchmark's two C files interpose
+# libc under its own reserved names and get the format check alone.
+LINT_SOURCES = $(shell find game console player computer tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c' | sort)
+MINGW_CXX = x86_64-w64-mingw32-g++-posix
+# clang finds no C++ headers for MinGW's posix flavour by itself.
+MINGW_CXX_INCLUDES = $(shell echo | $(MINGW_CXX) -E -x c++ - -v 2>&1 | sed -n 's|^ \(/.*/c++.*\)|--extra-arg=-isystem\1|p')
+lint:
+	tools/need-packages "make lint" clang-format-14 clang-tidy-14 clang cmake libgtest-dev \
+	  libvterm-dev pkg-config libbenchmark-dev g++-mingw-w64-x86-64-posix
+	@echo "clang-format-14 --dry-run --Werror over $(words $(LINT_SOURCES)) files"
+	@clang-format-14 --dry-run --Werror $(LINT_SOURCES)
+	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTORLESK_FUZZ=ON \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	run-clang-tidy-14 -p build-lint -quiet -j $(JOBS) '$(CURDIR)/(game|console|player|computer|tests|bench)/.*\.cpp$$'
+	cmake -S . -B build-lint-windows --toolchain cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	clang-tidy-14 -p build-lint-windows --quiet --extra-arg=--target=x86_64-w64-mingw32 \
+	  $(MINGW_CXX_INCLUDES) console/windows_console.cpp
+	clang-tidy-14 --quiet tests/windows/console_code_pages.cpp -- --target=x86_64-w64-mingw32 \
+	  -std=c++20 $(subst --extra-arg=,,$(MINGW_CXX_INCLUDES))

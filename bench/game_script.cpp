@@ -39,7 +39,7 @@ std::string key_bytes(int code) {
     throw std::runtime_error("the driver cannot type the key code " + std::to_string(code) +
                              "; build with TORLESK_HIDDEN_KEYS of plain ASCII keys");
   }
-  return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(code)};
 }
 
 // A key typed ahead is dropped with the rest of the line: each must wait.

@@ -39,8 +39,8 @@ long long field_after(const std::string& text, const std::string& label) {
 void quiet_line_discipline() {
   termios settings{};
   tcgetattr(STDIN_FILENO, &settings);
-  settings.c_lflag &= ~(ECHO | ECHONL);
-  settings.c_oflag &= ~OPOST;
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   tcsetattr(STDIN_FILENO, TCSANOW, &settings);
 }
 
@@ -49,6 +49,7 @@ void quiet_line_discipline() {
   quiet_line_discipline();
   for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
   std::vector<char*> arguments;
+  arguments.reserve(command.size() + 1);
   for (const std::string& argument : command)
     arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -21,9 +22,13 @@ constexpr double kTurnLimitMs = 50;
 constexpr double kPeakMemoryRatio = 1.5;
 constexpr int kTurnsPerRow = 5;
 
-std::string format(const char* pattern, auto... values) {
+// printf's checks apply at every call: the pattern is a literal there.
+[[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...) {
   char text[256];
-  std::snprintf(text, sizeof text, pattern, values...);
+  std::va_list values;
+  va_start(values, pattern);
+  std::vsnprintf(text, sizeof text, pattern, values);
+  va_end(values);
   return text;
 }
 
@@ -69,6 +74,7 @@ void print_first_prompt(const FirstPromptFigures& first) {
 
 std::vector<double> turn_times(const std::vector<TurnSample>& turns) {
   std::vector<double> times;
+  times.reserve(turns.size());
   for (const TurnSample& sample : turns) times.push_back(sample.ms);
   return times;
 }
@@ -176,7 +182,9 @@ std::vector<InProcessFigure> read_in_process_csv(const std::string& path) {
       in_rows = true;
     } else if (in_rows) {
       std::vector<std::string> fields = csv_fields(line);
-      if (fields.size() < 5) throw std::runtime_error("unreadable line in " + path + ": " + line);
+      if (fields.size() < 5)
+        throw std::runtime_error(
+            std::string("unreadable line in ").append(path).append(": ").append(line));
       figures.push_back({fields[0], std::stod(fields[3]), fields[4]});
     }
   }

@@ -79,7 +79,7 @@ void WaitCounter::add(const std::vector<LoggedCall>& calls, WaitKind kind) {
 }
 
 void WaitCounter::close_wait(WaitKind kind) {
-  WaitTally& tally = tallies_[static_cast<int>(kind)];
+  WaitTally& tally = tallies_[static_cast<std::size_t>(kind)];
   ++tally.waits;
   tally.writes += writes_;
   tally.most_writes = std::max(tally.most_writes, writes_);

@@ -54,7 +54,7 @@ class WaitCounter {
   // From now on, allocations count as made once the game is under way.
   void mark_under_way() { under_way_ = true; }
 
-  const WaitTally& tally(WaitKind kind) const { return tallies_[static_cast<int>(kind)]; }
+  const WaitTally& tally(WaitKind kind) const { return tallies_[static_cast<std::size_t>(kind)]; }
   long most_allocations_under_way() const { return most_allocations_under_way_; }
   // Whatever came after the last wait: what the program wrote as it ended.
   int writes_after_last_wait() const { return writes_; }

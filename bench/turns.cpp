@@ -44,7 +44,7 @@ GameRecord play_whole_game(std::mt19937& random) {
   for (int turn = 0;; ++turn) {
     think(random);
     Clock::time_point sent = Clock::now();
-    type_line(game, shots[turn]);
+    type_line(game, shots[static_cast<std::size_t>(turn)]);
     bool over = game.read_until({kShotPromptEnd, kFinalWaitEnd}) == 1;
     const std::string& reply = game.received_since_send();
     if (turn == 0) record.first_reply = reply;

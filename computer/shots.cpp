@@ -16,9 +16,9 @@ bool diagonal_allowed(int turn) {
   return turn % 3 == 2;
 }
 
-bool shot_before(int row, int column, int turn) {
+bool shot_before(GridCell cell, int turn) {
   for (int j = 0; j < turn; ++j) {
-    if (state.rp[j] == row && state.cp[j] == column) return true;
+    if (state.rp[j] == cell.row && state.cp[j] == cell.column) return true;
   }
   return false;
 }
@@ -39,7 +39,7 @@ bool attempt_shot(int turn) {
     int row = draw_one_to_nine();
     state.rp[turn] = row;
     if (row == column && !diagonal_allowed(turn)) continue;
-    return !shot_before(row, column, turn);
+    return !shot_before({.row = row, .column = column}, turn);
   }
   return false;
 }
@@ -52,7 +52,7 @@ void take_unshot_diagonal_cell(int turn) {
   int start = draw_one_to_nine();
   for (int step = 0; step < 9; ++step) {
     int value = (start - 1 + step) % 9 + 1;
-    if (shot_before(value, value, turn)) continue;
+    if (shot_before({.row = value, .column = value}, turn)) continue;
     state.rp[turn] = value;
     state.cp[turn] = value;
     return;
@@ -79,13 +79,13 @@ void cs_cpu() {
   for (int k = 0; k < 10; ++k) {
     if (same_row_letter(state.raw[k], state.rmin[t], state.rmai[t]) &&
         state.col[k] == state.cmm[t]) {
-      state.okc[t] = 2;
+      state.okc[t] = kHit;
       state.rnum[k] = 0;
       state.cnum[k] = 0;
       return;
     }
   }
-  state.okc[t] = 1;
+  state.okc[t] = kWater;
 }
 
 }  // namespace torlesk

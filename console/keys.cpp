@@ -1,5 +1,7 @@
 #include "console/keys.h"
 
+#include <cstddef>
+
 #include "console/console.h"
 #include "game/state.h"
 
@@ -24,7 +26,7 @@ constexpr SecondCode kAfterZero[] = {
     {81, PAGEDOWN_NUM}, {71, HOME_NUM}, {79, END_NUM},   {82, INSERT_NUM}, {83, DELETE_NUM},
 };
 
-template <int N>
+template <std::size_t N>
 int key_after_prefix(const SecondCode (&table)[N], int second) {
   for (const SecondCode& entry : table) {
     if (entry.code == second) return entry.key;

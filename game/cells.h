@@ -8,6 +8,13 @@
 
 namespace torlesk {
 
+// A cell as the computer draws it: row index n and column digit's value d,
+// each 1 to 9.
+struct GridCell {
+  int row;
+  int column;
+};
+
 // Screen row 2n of the n-th row letter, or 0 for a character that is none.
 constexpr int screen_row_of(char letter) {
   if (letter >= 'A' && letter <= 'I') return 2 * (letter - 'A' + 1);

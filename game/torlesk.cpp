@@ -33,17 +33,21 @@ Answer answer_of(const std::string& word) {
 }
 
 // Exhausted input ends the game where it stands: asking again could never
-// be answered.
+// be answered. ins_navi, in_nem and getarroworf cannot say so themselves (they
+// return nothing the driver uses), so the driver asks input_ended() after each;
+// the two confirmations see read_word's result.
 CycleEnd end_of_input() {
   put("\n");
   return CycleEnd::kProgramEnd;
 }
 
+// The start of the cycle after an accepted shot: draws and announces it, and
+// unless it won, has the computer answer and closes the turn.
 void resolve_pending_shot() {
   c_ss();
   state.bcl[state.bcount] = 0;
-  if (state.ok[state.bcount] == 1) put("\nHai fatto acqua\n");
-  if (state.ok[state.bcount] == 2) put("\nHai colpito!\n");
+  if (state.ok[state.bcount] == kWater) put("\nHai fatto acqua\n");
+  if (state.ok[state.bcount] == kHit) put("\nHai colpito!\n");
   win_or_lose();
   if (state.win == 1 || state.lose == 1) return;
   put("\nTocca a Computer . . . ");
@@ -53,12 +57,12 @@ void resolve_pending_shot() {
 }
 
 void report_placement_error() {
-  if (state.err == 1) {
+  if (state.err == kMalformedEntry) {
     put("\a\nLe coordinate inserite contengono errori.\n");
-    state.err = 0;
-  } else if (state.err == 2) {
+    state.err = kNoError;
+  } else if (state.err == kCellAlreadyUsed) {
     put("\a\nImpossibile inserire due o piu' navi nella stessa coordinata.\n");
-    state.err = 0;
+    state.err = kNoError;
   }
 }
 
@@ -75,7 +79,7 @@ CycleEnd confirm_fleet() {
     }
     if (answer == Answer::kYes) {
       cn_cpu();
-      state.err = 0;
+      state.err = kNoError;
       state.block = 1;
       return CycleEnd::kNextCycle;
     }
@@ -83,6 +87,8 @@ CycleEnd confirm_fleet() {
   }
 }
 
+// Prompts for ship icount until one is accepted, then for the fleet's
+// confirmation once all ten are; ends the program at the end of input.
 CycleEnd placement_phase() {
   if (state.cl[state.icount] == 1) {
     crd_su_schermo();
@@ -92,7 +98,7 @@ CycleEnd placement_phase() {
     report_placement_error();
     ins_navi();
     if (input_ended()) return end_of_input();
-    if (state.err == 0) coordinate_navi();
+    if (state.err == kNoError) coordinate_navi();
     if (state.cl[state.icount] == 1) return CycleEnd::kNextCycle;
   }
   return confirm_fleet();
@@ -101,22 +107,22 @@ CycleEnd placement_phase() {
 void report_computer_shot() {
   if (state.bcount == 0) return;
   int t = state.bcount - 1;
-  if (state.okc[t] == 1) {
+  if (state.okc[t] == kWater) {
     put(" Computer ha fatto acqua!\n");
-    state.okc[t] = 0;
-  } else if (state.okc[t] == 2) {
+    state.okc[t] = kNotResolved;
+  } else if (state.okc[t] == kHit) {
     put(" Computer ha colpito (");
     put(state.rmai[t]);
     put(state.cmm[t]);
     put(")\n");
-    state.okc[t] = 0;
+    state.okc[t] = kNotResolved;
   }
 }
 
 void report_battle_error() {
-  if (state.err == 1) put("\a\nLe coordinate inserite contengono errori.\n");
-  if (state.err == 2) put("\a\nCoordinate gia' scelte.\n");
-  state.err = 0;
+  if (state.err == kMalformedEntry) put("\a\nLe coordinate inserite contengono errori.\n");
+  if (state.err == kCellAlreadyUsed) put("\a\nCoordinate gia' scelte.\n");
+  state.err = kNoError;
 }
 
 // The quit confirmation: nothing when the player stays in the game.
@@ -155,19 +161,21 @@ std::optional<CycleEnd> act_on_command() {
   if (state.esc == 1) {
     if (auto end = confirm_quit()) return end;
     state.esc = 0;
-    state.err = 3;
+    state.err = kPromptAgain;
   } else if (state.navi == 1) {
     n_rim();
     state.navi = 0;
-    state.err = 3;
+    state.err = kPromptAgain;
   } else if (state.nem == 1) {
     HIDDENTEST();
     state.nem = 0;
-    state.err = 3;
+    state.err = kPromptAgain;
   }
   return std::nullopt;
 }
 
+// Prompts for the player's move until a shot is accepted; ends the program on
+// a result, a confirmed quit or the end of input.
 CycleEnd battle_phase() {
   for (;;) {
     report_computer_shot();
@@ -177,7 +185,7 @@ CycleEnd battle_phase() {
     in_nem();
     if (input_ended()) return end_of_input();
     if (auto end = act_on_command()) return *end;
-    if (state.err == 0) cn_nem();
+    if (state.err == kNoError) cn_nem();
     if (state.bcl[state.bcount] == 1) return CycleEnd::kNextCycle;
   }
 }

@@ -1,18 +1,23 @@
 #include "player/cell_check.h"
 
 #include "game/cells.h"
+#include "game/state.h"
 
 namespace torlesk {
 
-int check_cell(char letter, char digit, int& row, int& column, const int* earlier_rows,
-               const int* earlier_columns, int earlier_count) {
-  row = screen_row_of(letter);
-  column = screen_column_of(digit);
-  if (row == 0 || column == 0) return 1;
-  for (int k = 0; k < earlier_count; ++k) {
-    if (earlier_rows[k] == row && earlier_columns[k] == column) return 2;
+CellVerdict check_cell(TypedCell typed, TakenCells taken) {
+  CellVerdict verdict{kNoError, screen_row_of(typed.letter), screen_column_of(typed.digit)};
+  if (verdict.row == 0 || verdict.column == 0) {
+    verdict.err = kMalformedEntry;
+    return verdict;
   }
-  return 0;
+  for (int k = 0; k < taken.count; ++k) {
+    if (taken.rows[k] == verdict.row && taken.columns[k] == verdict.column) {
+      verdict.err = kCellAlreadyUsed;
+      return verdict;
+    }
+  }
+  return verdict;
 }
 
 }  // namespace torlesk

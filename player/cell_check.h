@@ -4,9 +4,28 @@
 
 namespace torlesk {
 
-// Sets row and column to the cell's screen position (0 where the character is
-// none) and returns the error code: 0 accepted, 1 malformed, 2 already used.
-int check_cell(char letter, char digit, int& row, int& column, const int* earlier_rows,
-               const int* earlier_columns, int earlier_count);
+// A cell as the player typed it.
+struct TypedCell {
+  char letter;
+  char digit;
+};
+
+// The cells taken so far, by screen position: rows[k] and columns[k] for every
+// k below count.
+struct TakenCells {
+  const int* rows;
+  const int* columns;
+  int count;
+};
+
+// The screen position of a typed cell (0 where the character is none) and the
+// verdict on it, a code of err: kNoError, kMalformedEntry or kCellAlreadyUsed.
+struct CellVerdict {
+  int err;
+  int row;
+  int column;
+};
+
+CellVerdict check_cell(TypedCell typed, TakenCells taken);
 
 }  // namespace torlesk

@@ -17,7 +17,7 @@ void ins_navi() {
   read_word(word);
   discard_pending_input();
   if (word.size() != 2) {
-    state.err = 1;
+    state.err = kMalformedEntry;
     return;
   }
   state.raw[state.icount] = word[0];
@@ -26,10 +26,12 @@ void ins_navi() {
 
 void coordinate_navi() {
   int k = state.icount;
-  int verdict = check_cell(state.raw[k], state.col[k], state.rnum[k], state.cnum[k], state.rnum,
-                           state.cnum, k);
-  if (verdict != 0) {
-    state.err = verdict;
+  CellVerdict verdict = check_cell({.letter = state.raw[k], .digit = state.col[k]},
+                                   {.rows = state.rnum, .columns = state.cnum, .count = k});
+  state.rnum[k] = verdict.row;
+  state.cnum[k] = verdict.column;
+  if (verdict.err != kNoError) {
+    state.err = verdict.err;
     return;
   }
   state.coo[k] = screen_position(state.cnum[k], state.rnum[k]);

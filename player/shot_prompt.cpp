@@ -63,10 +63,10 @@ void in_nem() {
     if (hidden_keys_match()) {
       state.nem = 1;
     } else {
-      state.err = 3;
+      state.err = kPromptAgain;
     }
   } else if (word.size() != 2) {
-    state.err = 1;
+    state.err = kMalformedEntry;
   } else {
     state.braw[state.bcount] = word[0];
     state.bcol[state.bcount] = word[1];

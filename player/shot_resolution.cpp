@@ -24,10 +24,12 @@ int ship_hit_by(int k) {
 
 void cn_nem() {
   int t = state.bcount;
-  int verdict = check_cell(state.braw[t], state.bcol[t], state.brnum[t], state.bcnum[t],
-                           state.brnum, state.bcnum, t);
-  if (verdict != 0) {
-    state.err = verdict;
+  CellVerdict verdict = check_cell({.letter = state.braw[t], .digit = state.bcol[t]},
+                                   {.rows = state.brnum, .columns = state.bcnum, .count = t});
+  state.brnum[t] = verdict.row;
+  state.bcnum[t] = verdict.column;
+  if (verdict.err != kNoError) {
+    state.err = verdict.err;
     return;
   }
   state.bcoo[t] = screen_position(state.bcnum[t], state.brnum[t]);
@@ -39,12 +41,12 @@ void c_ss() {
     set_cursor_position(state.han, state.bcoo[k]);
     int j = ship_hit_by(k);
     if (j >= 0) {
-      state.ok[k] = 2;
+      state.ok[k] = kHit;
       put("X");
       state.rawpc[j] = 0;
       state.colpc[j] = 0;
     } else {
-      state.ok[k] = 1;
+      state.ok[k] = kWater;
       put("O");
     }
   }

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"FleetConfirmation", kFleet, "Va bene cosi'? [S/N] "},
                       Ending{"ShotPrompt", kFleet + "S\n", kShotPromptEnd},
                       Ending{"QuitConfirmation", kFleet + "S\nESC\n", "Sicuro? [S/N] "}),
-    [](const ::testing::TestParamInfo<Ending>& info) { return info.param.where; });
+    [](const ::testing::TestParamInfo<Ending>& row) { return row.param.where; });
 
 }  // namespace
 }  // namespace torlesk

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "computer/draw.h"
 #include "computer/fleet.h"
 #include "game_fixture.h"
 
@@ -12,34 +13,25 @@ constexpr char kProgress[] =
     "\nComputer sta scegliendo le posizioni delle navi.\n\nE' alla nave numero 1"
     "\b2\b3\b4\b5\b6\b7\b8\b9\b10";
 
-struct Attempt {
-  int row;
-  int column;
-};
-
-// Scripts the three clock reads of each attempt (column draw, pause, row
-// draw) so that it draws the given cell.
-void script_attempts(FakeConsole& screen, const std::vector<Attempt>& attempts) {
-  long from = 1000;
-  for (const Attempt& a : attempts) {
-    long column_seed = clock_value_drawing(a.column, from);
-    long row_seed = a.row == a.column ? column_seed : clock_value_drawing(a.row, column_seed + 1);
-    screen.script_clock({column_seed, 0, row_seed});
-    from = std::max(column_seed, row_seed) + 1;
-  }
-}
-
 std::vector<std::string> placed_cells() {
   std::vector<std::string> cells;
+  cells.reserve(10);
   for (int k = 0; k < 10; ++k) cells.push_back({state.mair[k], state.mmc[k]});
   return cells;
 }
 
 using ComputerFleet = GameTest;
+using ComputerDraw = GameTest;
+
+TEST_F(ComputerDraw, EachClockValueTheTestsScriptDrawsItsDigit) {
+  for (int digit = 1; digit <= 9; ++digit) {
+    screen.script_clock({kClockDrawing[digit]});
+    EXPECT_EQ(draw_one_to_nine(), digit);
+  }
+}
 
 TEST_F(ComputerFleet, PlacesTheShipsItDrawsWithEveryRecord) {
-  script_attempts(screen,
-                  {{2, 3}, {1, 9}, {9, 1}, {5, 4}, {5, 5}, {3, 2}, {4, 7}, {8, 6}, {6, 8}, {7, 1}});
+  script_attempts({{2, 3}, {1, 9}, {9, 1}, {5, 4}, {5, 5}, {3, 2}, {4, 7}, {8, 6}, {6, 8}, {7, 1}});
   cn_cpu();
   EXPECT_EQ(placed_cells(),
             (std::vector<std::string>{"B3", "A9", "I1", "E4", "E5", "C2", "D7", "H6", "F8", "G1"}));
@@ -54,20 +46,20 @@ TEST_F(ComputerFleet, PlacesTheShipsItDrawsWithEveryRecord) {
 }
 
 TEST_F(ComputerFleet, RejectsTheDiagonalForAllButTheFifthShipAndRepeatsForAll) {
-  script_attempts(screen, {{2, 2},
-                           {2, 3},
-                           {2, 3},
-                           {1, 9},
-                           {9, 1},
-                           {5, 4},
-                           {9, 1},
-                           {6, 6},
-                           {3, 2},
-                           {4, 7},
-                           {8, 8},
-                           {8, 6},
-                           {6, 8},
-                           {7, 1}});
+  script_attempts({{2, 2},
+                   {2, 3},
+                   {2, 3},
+                   {1, 9},
+                   {9, 1},
+                   {5, 4},
+                   {9, 1},
+                   {6, 6},
+                   {3, 2},
+                   {4, 7},
+                   {8, 8},
+                   {8, 6},
+                   {6, 8},
+                   {7, 1}});
   cn_cpu();
   EXPECT_EQ(placed_cells(),
             (std::vector<std::string>{"B3", "A9", "I1", "E4", "F6", "C2", "D7", "H6", "F8", "G1"}));
@@ -77,7 +69,6 @@ TEST_F(ComputerFleet, RejectsTheDiagonalForAllButTheFifthShipAndRepeatsForAll) {
 
 TEST_F(ComputerFleet, TheFifthShipMayNotTakeACellOnTheDiagonalThatIsHeld) {
   script_attempts(
-      screen,
       {{2, 3}, {1, 9}, {9, 1}, {5, 4}, {2, 3}, {7, 7}, {3, 2}, {4, 7}, {8, 6}, {6, 8}, {7, 1}});
   cn_cpu();
   EXPECT_EQ(placed_cells()[4], "G7");

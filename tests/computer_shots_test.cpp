@@ -64,16 +64,13 @@ TEST_F(ComputerShots, WithNoAllowedCellLeftTakesAnUnshotCellOfTheDiagonal) {
 }
 
 TEST_F(ComputerShots, AnAttemptIsGivenUpOnceTheSecondsClockMovesByThree) {
-  long frozen = 5000;
-  while (drawn_at(frozen) == drawn_at(frozen + 1)) ++frozen;
-  const int column_of_frozen = drawn_at(frozen);
-  const int column_of_next = drawn_at(frozen + 1);
-
+  // The clock draws 8 at 5001 and 1 at 5002: a new column shows a new attempt.
+  const long frozen = 5001;
   struct Limit {
     long long last_seconds;
     int column;
   };
-  for (const Limit& limit : {Limit{103, column_of_next}, Limit{102, column_of_frozen}}) {
+  for (const Limit& limit : {Limit{103, 1}, Limit{102, 8}}) {
     SCOPED_TRACE(limit.last_seconds);
     new_game();
     // While the clock stands still every row equals the column, which the

@@ -25,6 +25,7 @@ void FakeConsole::reset() {
   last_read_was_key_ = false;
   input_.emplace(static_cast<InputSource&>(*this));
   ended_ = false;
+  reads_past_end_ = 0;
   clear_screen();
 }
 
@@ -46,10 +47,12 @@ void FakeConsole::set_cursor_position(HANDLE handle, COORD position) {
 }
 
 void FakeConsole::put_cell(char c) {
-  if (static_cast<int>(screen_.size()) <= y_) screen_.resize(y_ + 1);
-  std::string& line = screen_[y_];
-  if (static_cast<int>(line.size()) <= x_) line.resize(x_ + 1, ' ');
-  line[x_] = c;
+  auto y = static_cast<std::size_t>(y_);
+  auto x = static_cast<std::size_t>(x_);
+  if (screen_.size() <= y) screen_.resize(y + 1);
+  std::string& line = screen_[y];
+  if (line.size() <= x) line.resize(x + 1, ' ');
+  line[x] = c;
   if (++x_ == kColumns) {
     x_ = 0;
     ++y_;
@@ -73,15 +76,16 @@ void FakeConsole::write(std::string_view cp437) {
 }
 
 std::string FakeConsole::row(int y) const {
-  if (y >= static_cast<int>(screen_.size())) return "";
-  std::string line = screen_[y];
+  if (y < 0 || static_cast<std::size_t>(y) >= screen_.size()) return "";
+  std::string line = screen_[static_cast<std::size_t>(y)];
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
 
 char FakeConsole::cell(int x, int y) const {
-  if (y >= static_cast<int>(screen_.size()) || x >= static_cast<int>(screen_[y].size())) return ' ';
-  return screen_[y][x];
+  if (x < 0 || y < 0 || static_cast<std::size_t>(y) >= screen_.size()) return ' ';
+  const std::string& line = screen_[static_cast<std::size_t>(y)];
+  return static_cast<std::size_t>(x) < line.size() ? line[static_cast<std::size_t>(x)] : ' ';
 }
 
 std::string FakeConsole::rows(int first, int last) const {
@@ -102,7 +106,7 @@ bool FakeConsole::read_word(std::string& word) {
   if (on_read) on_read();
   last_read_was_key_ = false;
   if (input_->read_word(word)) return true;
-  ended_ = true;
+  note_read_past_end();
   return false;
 }
 
@@ -110,12 +114,17 @@ int FakeConsole::read_key() {
   if (on_read) on_read();
   last_read_was_key_ = true;
   if (keys_.empty()) {
-    ended_ = true;
+    note_read_past_end();
     return END_OF_INPUT;
   }
   int code = keys_.front();
   keys_.pop_front();
   return code;
+}
+
+void FakeConsole::note_read_past_end() {
+  ended_ = true;
+  if (++reads_past_end_ > kReadsPastEnd) throw ReadPastEnd();
 }
 
 void FakeConsole::pause_ms(int milliseconds) {
@@ -132,10 +141,6 @@ long FakeConsole::clock_ms() {
   now_ms += clock_step_ms;
   return value;
 }
-
-}  // namespace torlesk
-
-namespace torlesk {
 
 long long FakeConsole::calendar_seconds() {
   if (seconds_script_.empty()) return seconds_at_start + now_ms / 1000;

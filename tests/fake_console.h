@@ -1,12 +1,14 @@
 // A console for tests: a virtual screen of cells that applies what the game
 // writes as a console would, scripted input lines and keys, and a clock that
-// the test moves. Once the script runs out, reads report end of input, so a
-// test can fail but never hang.
+// the test moves. Once the script runs out, reads report end of input; a game
+// that reads on regardless would wait for ever, so the console throws
+// ReadPastEnd instead, and the test fails at once.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,16 @@
 
 namespace torlesk {
 
+struct ReadPastEnd : std::runtime_error {
+  ReadPastEnd() : std::runtime_error("the game reads on past the end of the test's input") {}
+};
+
 class FakeConsole : public Console, private InputSource {
  public:
   static constexpr int kColumns = 80;
+  // Reads that may find the script exhausted before one throws ReadPastEnd:
+  // the hidden command takes its three keys before it looks at any of them.
+  static constexpr int kReadsPastEnd = 3;
 
   FakeConsole() { reset(); }
 
@@ -84,6 +93,7 @@ class FakeConsole : public Console, private InputSource {
  private:
   bool refill(std::string& buffer) override;
   void put_cell(char c);
+  void note_read_past_end();
 
   std::vector<std::string> screen_;
   int x_ = 0;
@@ -95,6 +105,7 @@ class FakeConsole : public Console, private InputSource {
   bool last_read_was_key_ = false;
   std::optional<InputBuffer> input_;
   bool ended_ = false;
+  int reads_past_end_ = 0;
 };
 
 }  // namespace torlesk

@@ -1,6 +1,5 @@
 #include "game_fixture.h"
 
-#include "console/random.h"
 #include "game/cells.h"
 
 namespace torlesk {
@@ -66,7 +65,7 @@ const std::vector<std::string> kSampleComputerFleet = {"C7", "D2", "E5", "F1", "
 
 void GameTest::start_battle(const std::vector<std::string>& player_cells,
                             const std::vector<std::string>& computer_cells) {
-  for (int k = 0; k < 10; ++k) {
+  for (std::size_t k = 0; k < 10; ++k) {
     const std::string& ship = player_cells[k];
     state.raw[k] = ship[0];
     state.col[k] = ship[1];
@@ -87,15 +86,13 @@ void GameTest::start_battle(const std::vector<std::string>& player_cells,
   state.block = 1;
 }
 
-int drawn_at(long clock_value) {
-  seed_random(static_cast<unsigned>(clock_value));
-  return next_random() % 9 + 1;
-}
+const std::vector<GridCell> kDrawnComputerFleet = {{2, 3}, {1, 9}, {9, 1}, {5, 4}, {5, 5},
+                                                   {3, 2}, {4, 7}, {8, 6}, {6, 8}, {7, 1}};
 
-long clock_value_drawing(int wanted, long from) {
-  long value = from;
-  while (drawn_at(value) != wanted) ++value;
-  return value;
+void GameTest::script_attempts(const std::vector<GridCell>& attempts) {
+  for (GridCell cell : attempts) {
+    screen.script_clock({kClockDrawing[cell.column], 0, kClockDrawing[cell.row]});
+  }
 }
 
 std::string lines(std::initializer_list<const char*> words) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fake_console.h"
+#include "game/cells.h"
 #include "game/state.h"
 #include "game/torlesk.h"
 
@@ -25,11 +26,15 @@ class GameTest : public ::testing::Test {
 
   // Skips both placements: the battle begins with these fleets, given as
   // cells typed ("a1", "B2", ...).
-  void start_battle(const std::vector<std::string>& player_cells,
-                    const std::vector<std::string>& computer_cells);
+  static void start_battle(const std::vector<std::string>& player_cells,
+                           const std::vector<std::string>& computer_cells);
+
+  // Scripts the three clock reads of each attempt of the computer's fleet
+  // (column draw, pause, row draw) so that it draws the given cell.
+  void script_attempts(const std::vector<GridCell>& attempts);
 
   // Runs the driver to its end; the exit code.
-  int play() { return torlesk::main(); }
+  static int play() { return torlesk::main(); }
 
   // The last `size` bytes written, or all of them when fewer were.
   std::string last_output(std::size_t size) const {
@@ -50,11 +55,14 @@ class GameTest : public ::testing::Test {
 extern const std::vector<std::string> kSamplePlayerFleet;
 extern const std::vector<std::string> kSampleComputerFleet;
 
-// What the computer draws (1 to 9) when the clock reads `clock_value`, and
-// the first clock value from `from` on at which it draws `wanted`: a test
-// picks the computer's draws with them.
-int drawn_at(long clock_value);
-long clock_value_drawing(int wanted, long from);
+// A computer's fleet for script_attempts, the fifth ship on the diagonal:
+// B3 A9 I1 E4 E5 C2 D7 H6 F8 G1.
+extern const std::vector<GridCell> kDrawnComputerFleet;
+
+// kClockDrawing[d]: a clock value at which the computer draws d, 1 to 9; a
+// test picks the computer's draws with them. All lie in one second of the
+// calendar clock, so an attempt at a shot never runs out of time between them.
+inline constexpr long kClockDrawing[10] = {0, 1000, 1018, 1011, 1002, 1007, 1009, 1003, 1010, 1001};
 
 // Words as typed, one line each.
 std::string lines(std::initializer_list<const char*> words);

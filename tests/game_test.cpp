@@ -24,31 +24,8 @@ std::string credits() {
          settings::credits_web + "\n";
 }
 
-bool on_computer_ship(int row, int column) {
-  for (int j = 0; j < 10; ++j) {
-    if (state.mair[j] == 'A' + row - 1 && state.mmc[j] == '0' + column) return true;
-  }
-  return false;
-}
-
-bool shot_by_player(int row, int column) {
-  for (int k = 0; k < state.bcount; ++k) {
-    if (state.brnum[k] == 2 * row && state.bcnum[k] == 2 * column + 1) return true;
-  }
-  return false;
-}
-
-// The next cell that no computer ship holds and the player has not shot.
-std::string next_miss() {
-  for (int row = 1; row <= 9; ++row) {
-    for (int column = 1; column <= 9; ++column) {
-      if (!on_computer_ship(row, column) && !shot_by_player(row, column)) {
-        return {static_cast<char>('A' + row - 1), static_cast<char>('0' + column)};
-      }
-    }
-  }
-  return "";
-}
+// Nine ships of kDrawnComputerFleet, as the player types them.
+const std::string kNineOfItsShips = lines({"b3", "a9", "i1", "e4", "e5", "c2", "d7", "h6", "f8"});
 
 void sink_ships(int player_ships, int computer_ships) {
   for (int k = 0; k < player_ships; ++k) state.rnum[k] = state.cnum[k] = 0;
@@ -58,62 +35,67 @@ void sink_ships(int player_ships, int computer_ships) {
 using Game = GameTest;
 
 TEST_F(Game, AWholeGameWonShowsTheResultCreditsAndWaitsForEnter) {
-  screen.type(kFleetTyped + "S\n");
-  int next_target = 0;
-  screen.on_input_needed = [&] {
-    if (state.block == 1 && next_target < 10) {
-      // Lower case on purpose: a hit counts in either case.
-      screen.type(
-          lines({std::string{static_cast<char>(state.minr[next_target]), state.mmc[next_target]}
-                     .c_str()}));
-      ++next_target;
-    }
-  };
+  script_attempts(kDrawnComputerFleet);
+  // Lower case on purpose: a hit counts in either case.
+  screen.type(kFleetTyped + "S\n" + kNineOfItsShips);
   screen.press({'x', 0xE0, 72, 0, 59, 27, 10, 13, 'y'});
   EXPECT_EQ(play(), 0);
-  EXPECT_EQ(state.win, 1);
-  EXPECT_EQ(state.lose, 0);
-  EXPECT_EQ(next_target, 9);
-  EXPECT_EQ(state.bcount, 8);
-  EXPECT_EQ(screen.keys_left(), 1u);
-  EXPECT_EQ(shown_rows(20, 24), "\nHai colpito!\n\nHai vinto!\n\n");
+  EXPECT_EQ(shown_rows(0, 24), R"(   1 2 3 4 5 6 7 8 9
+  ╔═╦═╦═╦═╦═╦═╦═╦═╦═╗ Legenda:
+A ║ ║ ║ ║ ║ ║ ║ ║ ║X║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ + = Le tue navi
+B ║ ║ ║X║ ║ ║ ║ ║ ║ ║ X = Colpito!
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ O = Acqua
+C ║ ║X║ ║ ║ ║ ║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+D ║ ║ ║ ║ ║ ║ ║X║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+E ║ ║ ║ ║X║X║ ║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+F ║ ║ ║ ║ ║ ║ ║ ║X║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+G ║ ║ ║ ║ ║ ║ ║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+H ║ ║ ║ ║ ║ ║X║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+I ║X║ ║ ║ ║ ║ ║ ║ ║ ║
+  ╚═╩═╩═╩═╩═╩═╩═╩═╩═╝
+
+Hai colpito!
+
+Hai vinto!
+
+)");
   std::string last_cycle =
       "\nHai colpito!\n\nHai vinto!\n" + credits() + "\nPremi Invio per uscire . . . \n";
   EXPECT_EQ(last_output(last_cycle.size() + 1), "X" + last_cycle);
-  int marks_x = 0;
-  for (int y = 2; y <= 18; y += 2) {
-    for (int x = 3; x <= 19; x += 2) marks_x += screen.cell(x, y) == 'X';
-  }
-  EXPECT_EQ(marks_x, 9);
+  EXPECT_EQ(screen.keys_left(), 1u);
   EXPECT_EQ(screen.titles.size(), 1u);
 }
 
 TEST_F(Game, AWholeGameLostEndsRightAfterTheComputersReport) {
   start_battle(kSamplePlayerFleet, kSampleComputerFleet);
   sink_ships(8, 0);
-  screen.on_input_needed = [&] { screen.type(lines({next_miss().c_str()})); };
+  // The computer shoots A2, then B1, the last but one of the player's ships.
+  screen.script_clock({kClockDrawing[2], kClockDrawing[1], kClockDrawing[1], kClockDrawing[2]});
+  screen.type(lines({"A2", "A3"}));
   screen.press({13});
   EXPECT_EQ(play(), 0);
-  EXPECT_EQ(state.lose, 1);
-  EXPECT_EQ(state.win, 0);
-  int t = state.bcount - 1;
-  std::string report = std::string("\nTocca a Computer . . .  Computer ha colpito (") +
-                       state.rmai[t] + state.cmm[t] + ")\n\nHai perso . . .\n" + credits() +
-                       "\nPremi Invio per uscire . . . \n";
-  EXPECT_EQ(last_output(report.size()), report);
-  EXPECT_EQ(shown_row(21), "Hai fatto acqua");
-  EXPECT_EQ(shown_row(23), std::string("Tocca a Computer . . .  Computer ha colpito (") +
-                               state.rmai[t] + state.cmm[t] + ")");
-  EXPECT_EQ(shown_row(25), "Hai perso . . .");
+  std::string last_cycle =
+      "\nHai fatto acqua\n\nTocca a Computer . . .  Computer ha colpito (B1)\n\nHai perso . . .\n" +
+      credits() + "\nPremi Invio per uscire . . . \n";
+  EXPECT_EQ(last_output(last_cycle.size()), last_cycle);
+  EXPECT_EQ(shown_rows(2, 2), "A ║ ║O║O║ ║ ║ ║ ║ ║ ║\n");
+  EXPECT_EQ(shown_rows(20, 25),
+            "\nHai fatto acqua\n\nTocca a Computer . . .  Computer ha colpito (B1)\n\n"
+            "Hai perso . . .\n");
 }
 
 TEST_F(Game, TheRowsBelowTheBoardAfterBothSidesMissed) {
   start_battle(kSamplePlayerFleet, kSampleComputerFleet);
-  long column_one = clock_value_drawing(1, 1000);
-  screen.script_clock({column_one, clock_value_drawing(9, column_one + 1)});
+  screen.script_clock({kClockDrawing[1], kClockDrawing[9]});
   screen.type("A1\n");
   EXPECT_EQ(play(), 0);
-  EXPECT_EQ(std::string{state.rmai[0]} + state.cmm[0], "I1");
   EXPECT_EQ(shown_row(2), "A ║O║ ║ ║ ║ ║ ║ ║ ║ ║");
   EXPECT_EQ(shown_rows(20, 26), std::string("\nHai fatto acqua\n\n") +
                                     "Tocca a Computer . . .  Computer ha fatto acqua!\n\n" +
@@ -133,13 +115,6 @@ TEST_F(Game, TheFirstBattleScreenHasNoMarksAndNoReport) {
       "\b2\b3\b4\b5\b6\b7\b8\b9\b10";
   EXPECT_NE(screen.output.find("\nVa bene cosi'? [S/N] " + progress_then_battle),
             std::string::npos);
-}
-
-TEST_F(Game, TheAnswerToTheFleetLeavesTheRestOfItsLineForTheShotPrompt) {
-  screen.type(kFleetTyped + "s B2\n");
-  play();
-  EXPECT_EQ(state.braw[0], 'B');
-  EXPECT_EQ(state.bcol[0], '2');
 }
 
 TEST_F(Game, ARefusedShotGetsItsNoticeAndTheComputerDoesNotShoot) {
@@ -196,30 +171,36 @@ TEST_F(Game, TheWinningShotIsNotAnsweredByTheComputer) {
   EXPECT_EQ(screen.output.find("Tocca a Computer"), std::string::npos);
 }
 
-TEST_F(Game, EndOfInputAtEveryBattleReadEndsTheProgram) {
+TEST_F(Game, EndOfInputAtEveryReadEndsTheProgramWithALineEnd) {
   struct Ending {
-    const char* typed;
+    std::string typed;
     std::vector<int> keys;
+    bool in_battle;
     int sunk;
+    std::string tail;
   };
   const std::string hidden = lines({settings::hidden_word});
   const std::vector<Ending> endings = {
-      {"", {}, 0},
-      {"ESC\n", {}, 0},
-      {hidden.c_str(), {}, 0},
-      {hidden.c_str(), {settings::hidden_keys[0]}, 0},
-      {"a4\n", {'x', 0xE0}, 8},
+      {"", {}, false, 0, "la 1\xa6 nave: \n"},
+      {kFleetTyped, {}, false, 0, "\nVa bene cosi'? [S/N] \n"},
+      {"", {}, true, 0, kPrompt + std::string("\n")},
+      {"ESC\n", {}, true, 0, std::string(kQuestion) + "\n"},
+      {hidden, {}, true, 0, kPrompt + std::string("\n")},
+      {hidden, {settings::hidden_keys[0]}, true, 0, kPrompt + std::string("\n")},
+      {"a4\n", {'x', 0xE0}, true, 8, "\nPremi Invio per uscire . . . \n"},
   };
   for (const Ending& e : endings) {
-    SCOPED_TRACE(e.typed);
+    SCOPED_TRACE(testing::Message() << e.typed.size() << " bytes typed, in battle " << e.in_battle);
     new_game();
-    start_battle(kSamplePlayerFleet, kSampleComputerFleet);
-    sink_ships(e.sunk, e.sunk);
+    if (e.in_battle) {
+      start_battle(kSamplePlayerFleet, kSampleComputerFleet);
+      sink_ships(e.sunk, e.sunk);
+    }
     screen.type(e.typed);
     for (int key : e.keys) screen.press({key});
     EXPECT_EQ(play(), 0);
     EXPECT_TRUE(screen.input_ended());
-    EXPECT_EQ(screen.output.back(), '\n');
+    EXPECT_EQ(last_output(e.tail.size()), e.tail);
     EXPECT_EQ(screen.keys_left(), 0u);
   }
 }

@@ -162,10 +162,22 @@ TEST_F(Placement, RejectingTheFleetStartsOverOnAnEmptyBoard) {
 }
 
 TEST_F(Placement, TheAnswerLeavesTheRestOfItsLineForTheNextRead) {
-  screen.type(kFleet + "N A1\n");
-  play();
-  EXPECT_EQ(state.cl[0], 1);
-  EXPECT_EQ(shown_row(21), "Inserisci le coordinate in cui ci vuoi mettere la 2ª nave:");
+  struct Answer {
+    const char* line;
+    int row;
+    const char* shown;
+  };
+  // No: the next ship prompt takes A1. Yes: the shot prompt takes B2, where the
+  // computer's fleet has no ship.
+  for (const Answer& answer : {Answer{"N A1\n", 2, "A ║+║ ║ ║ ║ ║ ║ ║ ║ ║"},
+                               Answer{"s B2\n", 4, "B ║ ║O║ ║ ║ ║ ║ ║ ║ ║ X = Colpito!"}}) {
+    SCOPED_TRACE(answer.line);
+    new_game();
+    script_attempts(kDrawnComputerFleet);
+    screen.type(kFleet + answer.line);
+    play();
+    EXPECT_EQ(shown_row(answer.row), answer.shown);
+  }
 }
 
 TEST_F(Placement, RejectingTheFleetTenThousandTimesRunsInConstantStack) {
@@ -178,17 +190,6 @@ TEST_F(Placement, RejectingTheFleetTenThousandTimesRunsInConstantStack) {
   EXPECT_EQ(screen.clears, 1 + 11 * 10000 + 1);
   EXPECT_EQ(shown_row(21), "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:");
   EXPECT_EQ(shown_row(2), "A ║ ║ ║ ║ ║ ║ ║ ║ ║ ║");
-}
-
-TEST_F(Placement, EndOfInputAtEitherPromptEndsTheProgram) {
-  for (const std::string& typed : {std::string(), kFleet}) {
-    SCOPED_TRACE(typed.size());
-    new_game();
-    screen.type(typed);
-    EXPECT_EQ(play(), 0);
-    EXPECT_TRUE(screen.input_ended());
-    EXPECT_EQ(screen.output.back(), '\n');
-  }
 }
 
 }  // namespace

@@ -20,21 +20,25 @@ std::string hidden_word_in_wrong_case() {
   std::string word = kHiddenWord;
   for (char& c : word) {
     if (std::isalpha(static_cast<unsigned char>(c))) {
-      c = std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c);
+      auto letter = static_cast<unsigned char>(c);
+      c = static_cast<char>(std::islower(letter) ? std::toupper(letter) : std::tolower(letter));
       return word;
     }
   }
   return "";
 }
 
+// An entry and what in_nem leaves: its flags, err, the shot kept at the
+// turn's index (nothing kept for a command or a refusal), the keys unread.
 struct EntryCase {
   std::string word;
-  std::vector<int> keys;
+  std::vector<int> keys = {};
   int esc = 0;
   int navi = 0;
   int nem = 0;
-  int err = 0;
-  const char* shot = "";
+  int err = kNoError;
+  char row = 0;
+  char column = 0;
   std::size_t keys_left = 0;
 };
 
@@ -42,29 +46,34 @@ using ShotPrompt = GameTest;
 
 TEST_F(ShotPrompt, SortsEachEntry) {
   const int* hidden = settings::hidden_keys;
-  const int wrong_first = hidden[0] == 'x' ? 'y' : 'x';
+  const int wrong_first = hidden[0] == int{'x'} ? int{'y'} : int{'x'};
   std::vector<EntryCase> cases = {
-      {"ESC", {}, 1},
-      {"esc", {}, 1},
-      {"Esc", {}, 1},
-      {"eSC", {}, 1},
-      {"ES", {}, 0, 0, 0, 0, "ES"},
-      {"ESCA", {}, 0, 0, 0, 1},
-      {"NAVI", {}, 0, 1},
-      {"navi", {}, 0, 1},
-      {"nAvI", {}, 0, 1},
-      {"NAVIS", {}, 0, 0, 0, 1},
-      {"A1", {}, 0, 0, 0, 0, "A1"},
-      {"ZZ", {}, 0, 0, 0, 0, "ZZ"},
-      {"A", {}, 0, 0, 0, 1},
-      {"ABC", {}, 0, 0, 0, 1},
-      {kHiddenWord, {hidden[0], hidden[1], hidden[2]}, 0, 0, 1},
-      {kHiddenWord, {wrong_first, hidden[1], hidden[2]}, 0, 0, 0, 3},
-      {kHiddenWord, {0xE0, 72, hidden[0], hidden[1], hidden[2]}, 0, 0, 0, 3, "", 2},
+      {.word = "ESC", .esc = 1},
+      {.word = "esc", .esc = 1},
+      {.word = "Esc", .esc = 1},
+      {.word = "eSC", .esc = 1},
+      {.word = "ES", .row = 'E', .column = 'S'},
+      {.word = "ESCA", .err = kMalformedEntry},
+      {.word = "NAVI", .navi = 1},
+      {.word = "navi", .navi = 1},
+      {.word = "nAvI", .navi = 1},
+      {.word = "NAVIS", .err = kMalformedEntry},
+      {.word = "A1", .row = 'A', .column = '1'},
+      {.word = "ZZ", .row = 'Z', .column = 'Z'},
+      {.word = "A", .err = kMalformedEntry},
+      {.word = "ABC", .err = kMalformedEntry},
+      {.word = kHiddenWord, .keys = {hidden[0], hidden[1], hidden[2]}, .nem = 1},
+      {.word = kHiddenWord, .keys = {wrong_first, hidden[1], hidden[2]}, .err = kPromptAgain},
+      {.word = kHiddenWord,
+       .keys = {0xE0, 72, hidden[0], hidden[1], hidden[2]},
+       .err = kPromptAgain,
+       .keys_left = 2},
   };
   if (!hidden_word_in_wrong_case().empty()) {
-    cases.push_back(
-        {hidden_word_in_wrong_case(), {hidden[0], hidden[1], hidden[2]}, 0, 0, 0, 1, "", 3});
+    cases.push_back({.word = hidden_word_in_wrong_case(),
+                     .keys = {hidden[0], hidden[1], hidden[2]},
+                     .err = kMalformedEntry,
+                     .keys_left = 3});
   }
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.word);
@@ -77,9 +86,8 @@ TEST_F(ShotPrompt, SortsEachEntry) {
     EXPECT_EQ(state.navi, c.navi);
     EXPECT_EQ(state.nem, c.nem);
     EXPECT_EQ(state.err, c.err);
-    EXPECT_EQ(std::string(state.braw + 4, state.braw[4] == 0 ? 0 : 1) +
-                  std::string(state.bcol + 4, state.bcol[4] == 0 ? 0 : 1),
-              c.shot);
+    EXPECT_EQ(state.braw[4], c.row);
+    EXPECT_EQ(state.bcol[4], c.column);
     EXPECT_EQ(screen.keys_left(), c.keys_left);
     EXPECT_EQ(screen.output, kPrompt);
     EXPECT_EQ(state.i, c.word);

@@ -66,21 +66,32 @@ TEST_F(ShotResolution, DrawsEveryShotAndSinksTheShipsHit) {
   campo();
   shoot({"b6", "I9"});
   EXPECT_EQ(std::vector<int>(state.ok, state.ok + 5), (std::vector<int>{2, 1, 2, 2, 1}));
-  int marks_x = 0;
-  int marks_o = 0;
-  for (int y = 2; y <= 18; y += 2) {
-    for (int x = 3; x <= 19; x += 2) {
-      marks_x += screen.cell(x, y) == 'X';
-      marks_o += screen.cell(x, y) == 'O';
-    }
-  }
-  int sunk = 0;
-  for (int j = 0; j < 10; ++j) sunk += state.rawpc[j] == 0 && state.colpc[j] == 0;
-  EXPECT_EQ(marks_x, 3);
-  EXPECT_EQ(marks_o, 2);
-  EXPECT_EQ(sunk, 3);
-  EXPECT_EQ(screen.cell(15, 6), 'X');
-  EXPECT_EQ(screen.cell(11, 10), 'X');
+  EXPECT_EQ(shown_rows(0, 19), R"(   1 2 3 4 5 6 7 8 9
+  ╔═╦═╦═╦═╦═╦═╦═╦═╦═╗ Legenda:
+A ║O║ ║ ║ ║ ║ ║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ + = Le tue navi
+B ║ ║ ║ ║ ║ ║X║ ║ ║ ║ X = Colpito!
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ O = Acqua
+C ║ ║ ║ ║ ║ ║ ║X║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+D ║ ║ ║ ║ ║ ║ ║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+E ║ ║ ║ ║ ║X║ ║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+F ║ ║ ║ ║ ║ ║ ║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+G ║ ║ ║ ║ ║ ║ ║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+H ║ ║ ║ ║ ║ ║ ║ ║ ║ ║
+  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣
+I ║ ║ ║ ║ ║ ║ ║ ║ ║O║
+  ╚═╩═╩═╩═╩═╩═╩═╩═╩═╝
+)");
+  // C7, E5 and B6 sunk, the others afloat with twice their row and column.
+  EXPECT_EQ(std::vector<int>(state.rawpc, state.rawpc + 10),
+            (std::vector<int>{0, 8, 0, 12, 14, 16, 18, 0, 2, 8}));
+  EXPECT_EQ(std::vector<int>(state.colpc, state.colpc + 10),
+            (std::vector<int>{0, 4, 0, 2, 18, 6, 16, 0, 8, 16}));
 }
 
 }  // namespace
