@@ -60,3 +60,30 @@ bench: configure
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-package
+
+# The browser build: the site, with the game in WebAssembly, in
+# $(WEB_BUILD_DIR)/site/. Emscripten's tools run under the system's Node.js.
+WEB_BUILD_DIR ?= build-web
+export NODE_PATH ?= /usr/share/nodejs
+
+.PHONY: web-tools web web-serve test-web bench-web
+
+web-tools:
+	tools/need-packages "the browser build" emscripten
+	command -v npm >/dev/null 2>&1 || tools/need-packages "the browser build" npm
+
+# npm ci again only when the lockfile changed.
+%/node_modules/.package-lock.json: %/package.json %/package-lock.json
+	cd $* && npm ci --no-audit --no-fund
+
+web: web-tools
+	$(MAKE) web/node_modules/.package-lock.json
+	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS)
+	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# Serves the site as any static host would, on this machine only.
+web-serve:
+	tools/need-packages "serving the site" python3
+	@echo "torlesk: serving $(WEB_BUILD_DIR)/site on http://127.0.0.1:8000/"
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB_BUILD_DIR)/site
