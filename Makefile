@@ -87,3 +87,9 @@ web-serve:
 	tools/need-packages "serving the site" python3
 	@echo "torlesk: serving $(WEB_BUILD_DIR)/site on http://127.0.0.1:8000/"
 	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB_BUILD_DIR)/site
+
+# The site end to end in Debian's headless Chromium, driven by playwright-core.
+test-web: web
+	tools/need-packages "the browser tests" chromium
+	$(MAKE) tests/web/node_modules/.package-lock.json
+	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) node --test tests/web/

@@ -135,7 +135,7 @@ export class GamePage {
   async waitForRow(test, what, timeout = SCREEN_MS) {
     const deadline = Date.now() + timeout;
     for (;;) {
-      const found = (await this.rows()).findIndex((row) => test(row));
+      const found = (await this.rows()).findIndex(test);
       if (found >= 0) return found;
       if (Date.now() > deadline) {
         throw new Error(`no row shows ${what}:\n${await this.screen()}`);
@@ -185,8 +185,12 @@ export class GamePage {
   async computerShips(settings) {
     await this.typeLine(settings.hiddenWord);
     for (const code of settings.hiddenKeys) await this.press(keyForCode(code));
-    const listed = await this.waitForRow((row) => /^([A-I][1-9] )+$/.test(`${row} `), "a listing");
-    return (await this.rows())[listed].split(" ");
+    const listing = (row, y, rows) =>
+      rows[y - 2]?.endsWith(`: ${settings.hiddenWord}`) &&
+      rows[y + 2]?.startsWith("Scrivi le coordinate") &&
+      /^([A-I][1-9] )*$/.test(`${row} `);
+    const listed = await this.waitForRow(listing, "the computer's ships");
+    return (await this.rows())[listed].split(" ").filter((cell) => cell);
   }
 
   // Sinks nine of the computer's ships and waits for the final prompt.
