@@ -93,3 +93,10 @@ test-web: web
 	tools/need-packages "the browser tests" chromium
 	$(MAKE) tests/web/node_modules/.package-lock.json
 	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) node --test tests/web/
+
+# The first prompt against a page that only writes the same screen with
+# xterm.js, the site's weight gzipped, and the processor time while waiting.
+bench-web: web
+	tools/need-packages "the browser benchmark" chromium
+	$(MAKE) tests/web/node_modules/.package-lock.json
+	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) node tests/web/bench.mjs

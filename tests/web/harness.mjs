@@ -26,14 +26,15 @@ const CONTENT_TYPES = {
   ".wasm": "application/wasm",
 };
 
-// Serves the site below SUBFOLDER and nothing else; `requests` lists every path asked for.
-export async function serveSite() {
+// Serves the site (or another folder) below SUBFOLDER and nothing else;
+// `requests` lists every path asked for.
+export async function serveSite(root = SITE_DIR) {
   const requests = [];
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
     requests.push(wanted);
     const file = wanted.endsWith("/") ? `${wanted}index.html` : wanted;
-    const inSite = file.startsWith(SUBFOLDER) && path.join(SITE_DIR, file.slice(SUBFOLDER.length));
+    const inSite = file.startsWith(SUBFOLDER) && path.join(root, file.slice(SUBFOLDER.length));
     fs.readFile(inSite || "", (error, body) => {
       if (error) {
         response.writeHead(404).end();
