@@ -1,8 +1,18 @@
 // The page's first screen: the board, the title, the focused terminal, and
 // the keys the page leaves to the browser.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import { after, before, test } from "node:test";
-import { FIRST_ROW_BELOW_BOARD, GamePage, TITLE, launchChromium, serveSite } from "./harness.mjs";
+import {
+  FIRST_ROW_BELOW_BOARD,
+  GamePage,
+  SITE_DIR,
+  SUBFOLDER,
+  TITLE,
+  launchChromium,
+  serveSite,
+} from "./harness.mjs";
 
 const BOARD = [
   "   1 2 3 4 5 6 7 8 9",
@@ -48,6 +58,19 @@ test("draws the board row by row in an 80x30 terminal, titles the page and promp
   assert.deepEqual(await game.cursor(), { row: 21, column: [...FIRST_PROMPT].length + 1 });
   assert.equal(await game.page.title(), TITLE);
   assert.deepEqual(game.errors, []);
+});
+
+test("loads every file of the site, from its subfolder, and nothing else", async () => {
+  const fetchedBefore = site.requests.length;
+  const game = await GamePage.open(browser, site);
+  await game.page.waitForLoadState("networkidle");
+  const fetched = site.requests.slice(fetchedBefore).map((file) => file.slice(SUBFOLDER.length));
+  const files = fs.readdirSync(SITE_DIR);
+  assert.deepEqual(fetched.map((file) => file || "index.html").sort(), [...files].sort());
+  for (const file of files) {
+    const body = fs.readFileSync(path.join(SITE_DIR, file), "latin1");
+    assert.doesNotMatch(body, /sourceMappingURL/, `${file} points at no source map`);
+  }
 });
 
 test("takes keys without a click, since the terminal has the focus", async () => {
