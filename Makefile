@@ -77,26 +77,31 @@ web-tools:
 	cd $* && npm ci --no-audit --no-fund
 
 web: web-tools
-	$(MAKE) web/node_modules/.package-lock.json
+	$(MAKE) --no-print-directory web/node_modules/.package-lock.json
 	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS)
 	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # Serves the site as any static host would, on this machine only.
-web-serve:
+web-serve: web
 	tools/need-packages "serving the site" python3
 	@echo "torlesk: serving $(WEB_BUILD_DIR)/site on http://127.0.0.1:8000/"
 	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB_BUILD_DIR)/site
 
-# The site end to end in Debian's headless Chromium, driven by playwright-core.
+# The site end to end in Debian's headless Chromium, driven by playwright-core;
+# a second build takes an arrow key and Escape as its hidden keys.
+WEB_KEYS_BUILD_DIR ?= build-web-keys
 test-web: web
+	$(MAKE) --no-print-directory web WEB_BUILD_DIR=$(WEB_KEYS_BUILD_DIR) \
+	  CMAKE_ARGS="$(CMAKE_ARGS) -DTORLESK_HIDDEN_KEYS=224,72,27"
 	tools/need-packages "the browser tests" chromium
-	$(MAKE) tests/web/node_modules/.package-lock.json
-	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) node --test tests/web/
+	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
+	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_KEYS_BUILD_DIR=$(WEB_KEYS_BUILD_DIR) \
+	  node --test tests/web/
 
 # The first prompt against a page that only writes the same screen with
 # xterm.js, the site's weight gzipped, and the processor time while waiting.
 bench-web: web
 	tools/need-packages "the browser benchmark" chromium
-	$(MAKE) tests/web/node_modules/.package-lock.json
+	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
 	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) node tests/web/bench.mjs

@@ -70,9 +70,9 @@ export function launchChromium() {
   });
 }
 
-// The settings the site was built with, as CMake cached them.
-export function buildSettings() {
-  const cache = fs.readFileSync(path.join(BUILD_DIR, "CMakeCache.txt"), "utf8");
+// The settings a site was built with, as CMake cached them.
+export function buildSettings(buildDir = BUILD_DIR) {
+  const cache = fs.readFileSync(path.join(buildDir, "CMakeCache.txt"), "utf8");
   const value = (name) => cache.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, "m"))[1];
   return {
     hiddenWord: value("TORLESK_HIDDEN_WORD"),
@@ -182,10 +182,11 @@ export class GamePage {
     await this.waitForText(SHOT_PROMPT, COMPUTER_PLACEMENT_MS);
   }
 
-  // The computer's ships afloat, listed by the hidden command and its keys.
-  async computerShips(settings) {
+  // The computer's ships afloat, listed by the hidden command and its keys
+  // (by default those that type the codes of the settings one by one).
+  async computerShips(settings, presses = settings.hiddenKeys.map(keyForCode)) {
     await this.typeLine(settings.hiddenWord);
-    for (const code of settings.hiddenKeys) await this.press(keyForCode(code));
+    for (const key of presses) await this.press(key);
     const listing = (row, y, rows) =>
       rows[y - 2]?.endsWith(`: ${settings.hiddenWord}`) &&
       rows[y + 2]?.startsWith("Scrivi le coordinate") &&
