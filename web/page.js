@@ -20,12 +20,14 @@ function browserKeeps(event) {
   return BROWSER_CTRL_KEYS.has(key) || (event.shiftKey && BROWSER_CTRL_SHIFT_KEYS.has(key));
 }
 
+// The terminal takes its font from the stylesheet.
 const container = document.getElementById("terminal");
+const style = getComputedStyle(container);
 const terminal = new Terminal({
   cols: 80,
   rows: 30,
-  fontFamily: getComputedStyle(container).fontFamily,
-  fontSize: parseFloat(getComputedStyle(container).fontSize),
+  fontFamily: style.fontFamily,
+  fontSize: parseFloat(style.fontSize),
 });
 terminal.attachCustomKeyEventHandler((event) => !browserKeeps(event));
 terminal.onTitleChange((title) => {
