@@ -97,7 +97,7 @@ test-web: web
 	tools/need-packages "the browser tests" chromium
 	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
 	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_KEYS_BUILD_DIR=$(WEB_KEYS_BUILD_DIR) \
-	  node --test tests/web/
+	  node --test --test-concurrency=6 tests/web/
 
 # The first prompt against a page that only writes the same screen with
 # xterm.js, the site's weight gzipped, and the processor time while waiting.
