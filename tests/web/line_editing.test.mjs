@@ -28,6 +28,16 @@ async function placeFleet(game) {
   await game.waitForText("Va bene cosi'? [S/N]");
 }
 
+test("erases a character of two bytes whole with Backspace", async () => {
+  const game = await GamePage.open(browser, site);
+  await game.page.keyboard.type("è");
+  await game.waitForRow((row) => row.endsWith("1ª nave: è"), "è echoed");
+  await game.press("Backspace");
+  await game.typeLine("A1");
+  await game.waitForText("mettere la 2ª ");
+  assert.equal(await game.mark("A1"), "+");
+});
+
 test("ends the input at Ctrl-D on an empty line only", async () => {
   const game = await GamePage.open(browser, site);
   await game.page.keyboard.type("A");
