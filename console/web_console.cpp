@@ -54,6 +54,7 @@ class Keyboard : public InputSource {
     std::string echo;
     for (std::size_t at = 0; at < bytes.size();) {
       if (bytes[at] == kInterrupt) return interrupt(echo);
+      if (ended_) break;  // the game ends at its next read: nothing typed later counts
       if (raw_) {
         taken_.push_back(bytes[at++]);
       } else if (bytes[at] == kEscape) {
