@@ -59,7 +59,7 @@ bench: configure
 	./$(BUILD_DIR)/bench/torlesk_pty_bench --in-process $(BUILD_DIR)/bench/in_process.csv $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-package build-lint build-lint-windows
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-package build-lint build-lint-windows build-web build-web-keys
 
 # clang-format's check and clang-tidy over the whole tree, with version 14
 # pinned: other versions format and warn differently. The Windows console is
@@ -83,3 +83,48 @@ lint:
 	  $(MINGW_CXX_INCLUDES) console/windows_console.cpp
 	clang-tidy-14 --quiet tests/windows/console_code_pages.cpp -- --target=x86_64-w64-mingw32 \
 	  -std=c++20 $(subst --extra-arg=,,$(MINGW_CXX_INCLUDES))
+
+# The browser build: the site, with the game in WebAssembly, in
+# $(WEB_BUILD_DIR)/site/. Emscripten's tools run under the system's Node.js.
+WEB_BUILD_DIR ?= build-web
+export NODE_PATH ?= /usr/share/nodejs
+
+.PHONY: web-tools web web-serve test-web bench-web
+
+web-tools:
+	tools/need-packages "the browser build" emscripten
+	command -v npm >/dev/null 2>&1 || tools/need-packages "the browser build" npm
+
+# npm ci again only when the lockfile changed.
+%/node_modules/.package-lock.json: %/package.json %/package-lock.json
+	cd $* && npm ci --no-audit --no-fund
+
+web: web-tools
+	$(MAKE) --no-print-directory web/node_modules/.package-lock.json
+	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS)
+	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# Serves the site as any static host would, on this machine only.
+web-serve: web
+	tools/need-packages "serving the site" python3
+	@echo "torlesk: serving $(WEB_BUILD_DIR)/site on http://127.0.0.1:8000/"
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB_BUILD_DIR)/site
+
+# The site end to end in Debian's headless Chromium, driven by playwright-core;
+# a second build takes an arrow key and Escape as its hidden keys.
+WEB_KEYS_BUILD_DIR ?= build-web-keys
+test-web: web
+	$(MAKE) --no-print-directory web WEB_BUILD_DIR=$(WEB_KEYS_BUILD_DIR) \
+	  CMAKE_ARGS="$(CMAKE_ARGS) -DTORLESK_HIDDEN_KEYS=224,72,27"
+	tools/need-packages "the browser tests" chromium
+	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
+	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_KEYS_BUILD_DIR=$(WEB_KEYS_BUILD_DIR) \
+	  node --test --test-concurrency=6 tests/web/
+
+# The first prompt against a page that only writes the same screen with
+# xterm.js, the site's weight gzipped, and the processor time while waiting.
+bench-web: web
+	tools/need-packages "the browser benchmark" chromium
+	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
+	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) node tests/web/bench.mjs

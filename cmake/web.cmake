@@ -1,0 +1,30 @@
+# The browser build: the game as an ES module with its WebAssembly, and the
+# static site of web/ around it in site/ of the build folder.
+set(TORLESK_XTERM_DIR "${CMAKE_SOURCE_DIR}/web/node_modules/@xterm/xterm" CACHE PATH
+    "The @xterm/xterm package that npm ci installed from web/package-lock.json")
+
+set(_web_library ${CMAKE_SOURCE_DIR}/console/web_console.js)
+set_target_properties(torlesk PROPERTIES SUFFIX ".js" LINK_DEPENDS ${_web_library})
+target_link_options(torlesk PRIVATE
+  --js-library=${_web_library}
+  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorlesk -sENVIRONMENT=web
+  # The page starts every run itself, in a new instance of the same module.
+  -sINVOKE_RUN=0
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['torlesk_wait']" -sASYNCIFY_STACK_SIZE=262144
+  "-sEXPORTED_FUNCTIONS=['_main','_torlesk_receive','_torlesk_finish','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall']"
+  -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB)
+
+set(_site ${CMAKE_BINARY_DIR}/site)
+set(_page_files index.html page.js style.css)
+list(TRANSFORM _page_files PREPEND ${CMAKE_SOURCE_DIR}/web/ OUTPUT_VARIABLE _page_paths)
+add_custom_command(
+  OUTPUT ${_site}/index.html
+  COMMAND ${CMAKE_COMMAND} -DSITE=${_site} -DMODULE=$<TARGET_FILE:torlesk>
+          -DXTERM=${TORLESK_XTERM_DIR} -DPAGE=${CMAKE_SOURCE_DIR}/web
+          -P ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
+  DEPENDS torlesk ${_page_paths} ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
+          ${TORLESK_XTERM_DIR}/lib/xterm.mjs ${TORLESK_XTERM_DIR}/css/xterm.css
+  COMMENT "Putting the site together in ${_site}"
+  VERBATIM)
+add_custom_target(torlesk_site ALL DEPENDS ${_site}/index.html)

@@ -1,0 +1,42 @@
+// The page's side of console/web_console.cpp, linked in by Emscripten. The
+// page gives the module `terminal` (an xterm.js Terminal) and reads the end
+// of a run from `onRunEnd`.
+mergeInto(LibraryManager.library, {
+  // The one wait the program is suspended in: its way to resume, and its timer.
+  $torleskWait: { resume: null, onInput: false, timer: 0 },
+
+  torlesk_write: function (bytes, size) {
+    Module["terminal"].write(HEAPU8.slice(bytes, bytes + size));
+  },
+
+  torlesk_wait__deps: ["$torleskWait"],
+  torlesk_wait: function (timeoutMs, wakeOnInput) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var resume = function () {
+        if (torleskWait.resume !== resume) return;
+        torleskWait.resume = null;
+        clearTimeout(torleskWait.timer);
+        wakeUp();
+      };
+      torleskWait.resume = resume;
+      torleskWait.onInput = wakeOnInput !== 0;
+      if (timeoutMs >= 0) torleskWait.timer = setTimeout(resume, timeoutMs);
+    });
+  },
+
+  // Called while the program is suspended: it resumes once the key handler
+  // that called this has returned.
+  torlesk_wake__deps: ["$torleskWait"],
+  torlesk_wake: function () {
+    if (torleskWait.onInput && torleskWait.resume) queueMicrotask(torleskWait.resume);
+  },
+
+  torlesk_end_run__deps: ["$torleskWait"],
+  torlesk_end_run: function (status) {
+    torleskWait.resume = null;
+    clearTimeout(torleskWait.timer);
+    queueMicrotask(function () {
+      Module["onRunEnd"](status);
+    });
+  },
+});

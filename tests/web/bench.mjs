@@ -1,0 +1,189 @@
+// `make bench-web`: the site's first prompt against a page that only writes
+// the same first screen with xterm.js, its weight gzipped, and the processor
+// time the page takes while the game waits. Prints every figure beside its
+// target; exits 1 when one is missed.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import {
+  BUILD_DIR,
+  FLEET,
+  GamePage,
+  SITE_DIR,
+  buildSettings,
+  keyForCode,
+  launchChromium,
+  serveSite,
+} from "./harness.mjs";
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 15);
+const IDLE_MS = Number(process.env.BENCH_IDLE_MS ?? 5000);
+const FIRST_PROMPT_RATIO = 1.3;
+const SITE_LIMIT_BYTES = 250 * 1024;
+const BASELINE_DIR = path.join(BUILD_DIR, "bench-baseline");
+
+// Notes the page's clock when the terminal's rows first show the ship prompt.
+function watchFirstPrompt() {
+  new MutationObserver((_, observer) => {
+    const rows = document.querySelector(".xterm-rows");
+    if (rows && rows.textContent.includes("Inserisci le coordinate")) {
+      window.firstPromptMs = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}
+
+// The baseline: the site's terminal, styles and options, writing in one go
+// the screen the game shows first.
+function writeBaseline(screenRows, title) {
+  const screen = `\x1b[H\x1b[2J\x1b[3J\x1b]0;${title}\x07${screenRows.join("\r\n")} `;
+  fs.rmSync(BASELINE_DIR, { recursive: true, force: true });
+  fs.mkdirSync(BASELINE_DIR, { recursive: true });
+  for (const file of ["xterm.js", "xterm.css", "style.css"]) {
+    fs.copyFileSync(path.join(SITE_DIR, file), path.join(BASELINE_DIR, file));
+  }
+  fs.writeFileSync(
+    path.join(BASELINE_DIR, "index.html"),
+    `<!DOCTYPE html>
+<html lang="it">
+<head>
+<meta charset="utf-8">
+<title>Torlesk</title>
+<link rel="icon" href="data:,">
+<link rel="stylesheet" href="xterm.css">
+<link rel="stylesheet" href="style.css">
+<script type="module">
+import { Terminal } from "./xterm.js";
+const container = document.getElementById("terminal");
+const style = getComputedStyle(container);
+const terminal = new Terminal({
+  cols: 80,
+  rows: 30,
+  fontFamily: style.fontFamily,
+  fontSize: parseFloat(style.fontSize),
+});
+terminal.onTitleChange((text) => { document.title = text; });
+terminal.open(container);
+terminal.focus();
+terminal.write(${JSON.stringify(screen)});
+</script>
+</head>
+<body>
+<main id="terminal"></main>
+</body>
+</html>
+`,
+  );
+}
+
+async function firstPromptMs(browser, url) {
+  const context = await browser.newContext();
+  await context.addInitScript(watchFirstPrompt);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.firstPromptMs !== undefined);
+  const ms = await page.evaluate(() => window.firstPromptMs);
+  await context.close();
+  return ms;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// What the page's thread did over IDLE_MS of waiting, in ms: running
+// scripts, and all of its tasks (Chromium's own housekeeping included).
+async function idleWork(page) {
+  await page.waitForTimeout(500);  // what the last key drew is drawn
+  const session = await page.context().newCDPSession(page);
+  await session.send("Performance.enable");  // counts from zero
+  await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
+  const { metrics } = await session.send("Performance.getMetrics");
+  await session.detach();
+  const ms = (name) => metrics.find((metric) => metric.name === name).value * 1000;
+  return { script: ms("ScriptDuration"), tasks: ms("TaskDuration") };
+}
+
+function siteWeight() {
+  return fs.readdirSync(SITE_DIR).map((file) => {
+    const body = fs.readFileSync(path.join(SITE_DIR, file));
+    return { file, bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length };
+  });
+}
+
+const rows = [];
+let missed = 0;
+function report(target, figure, measured, wanted, met) {
+  if (met === false) missed += 1;
+  const verdict = met === undefined ? "-" : met ? "yes" : "**no**";
+  rows.push(`| ${target} | ${figure} | ${measured} | ${wanted} | ${verdict} |`);
+}
+
+const site = await serveSite();
+const baseline = await serveSite(BASELINE_DIR);
+const browser = await launchChromium();
+const version = browser.version();
+try {
+  const game = await GamePage.open(browser, site);
+  const title = await game.page.title();
+  const screen = (await game.rows()).slice(0, 22);
+  writeBaseline(screen, title);
+  await game.page.close();
+
+  const gameMs = [];
+  const baselineMs = [];
+  await firstPromptMs(browser, site.url);
+  await firstPromptMs(browser, baseline.url);
+  for (let run = 0; run < RUNS; ++run) {
+    gameMs.push(await firstPromptMs(browser, site.url));
+    baselineMs.push(await firstPromptMs(browser, baseline.url));
+  }
+  const ratio = median(gameMs) / median(baselineMs);
+  report(
+    1,
+    `time to the first prompt, medians of ${RUNS} loads each in a fresh context`,
+    `${median(gameMs).toFixed(1)} ms vs ${median(baselineMs).toFixed(1)} ms: ${ratio.toFixed(2)} times`,
+    `at most ${FIRST_PROMPT_RATIO} times`,
+    ratio <= FIRST_PROMPT_RATIO,
+  );
+
+  const weight = siteWeight();
+  const total = weight.reduce((sum, entry) => sum + entry.gzipped, 0);
+  const files = weight.map((entry) => `${entry.file} ${(entry.gzipped / 1024).toFixed(1)}`).join(", ");
+  report(2, "the site gzipped, each file at level 9", `${(total / 1024).toFixed(1)} KiB (${files})`,
+    "at most 250 KiB", total <= SITE_LIMIT_BYTES);
+
+  const baselinePage = await browser.newPage();
+  await baselinePage.goto(baseline.url);
+  const quiet = await idleWork(baselinePage);
+  const waits = [];
+  const idle = await GamePage.open(browser, site);
+  waits.push(["the ship prompt", await idleWork(idle.page)]);
+  const settings = buildSettings();
+  await idle.startBattle(FLEET);
+  await idle.typeLine(settings.hiddenWord);
+  waits.push(["a key read", await idleWork(idle.page)]);
+  for (const code of settings.hiddenKeys) await idle.press(keyForCode(code));
+  for (const [wait, work] of waits) {
+    report(
+      3,
+      `the page's work over ${IDLE_MS / 1000} s at ${wait}`,
+      `scripts ${work.script.toFixed(2)} ms; all tasks ${work.tasks.toFixed(1)} ms ` +
+        `(baseline page idle: ${quiet.script.toFixed(2)} ms, ${quiet.tasks.toFixed(1)} ms)`,
+      "no script runs",
+      work.script < 0.01,
+    );
+  }
+} finally {
+  await browser.close();
+  await site.close();
+  await baseline.close();
+}
+
+console.log(`Measured on ${os.cpus().length} processors, Chromium ${version} (headless).\n`);
+console.log("| target | figure | measured | wanted | met |\n|---|---|---|---|---|");
+console.log(rows.join("\n"));
+process.exitCode = missed ? 1 : 0;

@@ -1,0 +1,62 @@
+// A won game to its end: the result, the credits, the final wait that only
+// Enter ends, and the next game on the same page.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import {
+  END_TEXT,
+  FINAL_PROMPT,
+  FLEET,
+  GamePage,
+  TITLE,
+  buildSettings,
+  launchChromium,
+  serveSite,
+} from "./harness.mjs";
+
+const settings = buildSettings();
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser.close();
+  await site.close();
+});
+
+test("wins, waits for Enter alone, then plays a new game on the loaded page", async () => {
+  const game = await GamePage.open(browser, site);
+  await game.startBattle(FLEET);
+  await game.winBattle(settings);
+  const rows = await game.rows();
+  const result = rows.indexOf("Hai vinto!");
+  assert.ok(result > 0, await game.screen());
+  assert.deepEqual(rows.slice(result + 1, result + 6), [
+    "",
+    `Ideato e sviluppato da ${settings.creditsAuthor}. TORLESK.EXE v1.1.2 (C) Diritti riservati.`,
+    `Visita il sito web degli autori: ${settings.creditsWeb}`,
+    "",
+    FINAL_PROMPT,
+  ]);
+
+  await game.page.context().setOffline(true);
+  for (const key of ["ArrowUp", "F1", "Home", "a", "Escape", "Control+s", "Control+q", "Control+d"]) {
+    await game.press(key);
+  }
+  await game.page.waitForTimeout(200);
+  assert.equal((await game.rows())[result + 5], FINAL_PROMPT, "no key but Enter ends the wait");
+  assert.equal(await game.lastRowStartingWith(END_TEXT), -1);
+
+  await game.press("Enter");
+  const end = await game.waitForRow((row) => row === END_TEXT, "the end text");
+  assert.equal(end, result + 6);
+  await game.press("x");
+  await game.press("Enter");
+  await game.waitForText("mettere la 1ª ");
+  assert.equal(await game.page.title(), TITLE);
+  await game.startBattle(FLEET);
+  assert.equal(await game.mark("A1"), " ", "the new game has no shots yet");
+  assert.deepEqual(game.errors, []);
+});

@@ -1,0 +1,97 @@
+// The page's first screen: the board, the title, the focused terminal, and
+// the keys the page leaves to the browser.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import {
+  FIRST_ROW_BELOW_BOARD,
+  GamePage,
+  SITE_DIR,
+  SUBFOLDER,
+  TITLE,
+  launchChromium,
+  serveSite,
+} from "./harness.mjs";
+
+const BOARD = [
+  "   1 2 3 4 5 6 7 8 9",
+  "  ╔═╦═╦═╦═╦═╦═╦═╦═╦═╗ Legenda:",
+  "A ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
+  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ + = Le tue navi",
+  "B ║ ║ ║ ║ ║ ║ ║ ║ ║ ║ X = Colpito!",
+  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ O = Acqua",
+  "C ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
+  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
+  "D ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
+  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
+  "E ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
+  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
+  "F ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
+  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
+  "G ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
+  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
+  "H ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
+  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
+  "I ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
+  "  ╚═╩═╩═╩═╩═╩═╩═╩═╩═╝",
+];
+const FIRST_PROMPT = "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:";
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser.close();
+  await site.close();
+});
+
+test("draws the board row by row in an 80x30 terminal, titles the page and prompts below", async () => {
+  const game = await GamePage.open(browser, site);
+  const rows = await game.rows();
+  assert.equal(rows.length, 30);
+  assert.deepEqual(rows.slice(0, FIRST_ROW_BELOW_BOARD), BOARD);
+  assert.deepEqual(rows.slice(FIRST_ROW_BELOW_BOARD, 23), ["", FIRST_PROMPT, ""]);
+  assert.deepEqual(await game.cursor(), { row: 21, column: [...FIRST_PROMPT].length + 1 });
+  assert.equal(await game.page.title(), TITLE);
+  assert.deepEqual(game.errors, []);
+});
+
+test("loads every file of the site, from its subfolder, and nothing else", async () => {
+  const fetchedBefore = site.requests.length;
+  const game = await GamePage.open(browser, site);
+  await game.page.waitForLoadState("networkidle");
+  const fetched = site.requests.slice(fetchedBefore).map((file) => file.slice(SUBFOLDER.length));
+  const files = fs.readdirSync(SITE_DIR);
+  assert.deepEqual(fetched.map((file) => file || "index.html").sort(), [...files].sort());
+  for (const file of files) {
+    const body = fs.readFileSync(path.join(SITE_DIR, file), "latin1");
+    assert.doesNotMatch(body, /sourceMappingURL/, `${file} points at no source map`);
+  }
+});
+
+test("takes keys without a click, since the terminal has the focus", async () => {
+  const game = await GamePage.open(browser, site);
+  await game.typeLine("a1");
+  await game.waitForText("mettere la 2ª ");
+  assert.equal(await game.mark("A1"), "+");
+});
+
+test("leaves the browser's own keys to the browser and takes the others", async () => {
+  const game = await GamePage.open(browser, site);
+  await game.page.evaluate(() => {
+    window.keysLeft = [];
+    window.addEventListener("keydown", (event) => {
+      const modifier = ["Control", "Shift", "Alt", "Meta"].includes(event.key);
+      if (!modifier && !event.defaultPrevented) window.keysLeft.push(event.key);
+    });
+  });
+  for (const key of ["F5", "F12", "Control+w", "Control+t", "ArrowUp", "Control+u"]) {
+    await game.press(key);
+  }
+  assert.deepEqual(await game.page.evaluate(() => window.keysLeft), ["F5", "F12", "w", "t"]);
+  assert.equal((await game.rows())[21], FIRST_PROMPT);
+});

@@ -1,0 +1,218 @@
+// The built site served from a subfolder of a small static server, played in
+// Debian's Chromium, and the terminal's rows read back as the player sees them.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+export const BUILD_DIR = path.resolve(process.env.TORLESK_WEB_BUILD_DIR ?? "build-web");
+export const SITE_DIR = path.join(BUILD_DIR, "site");
+export const SUBFOLDER = "/giochi/torlesk/";
+
+export const TITLE = "Battaglia navale (TORLESK.EXE v1.1.2)";
+export const FIRST_ROW_BELOW_BOARD = 20;
+export const SHOT_PROMPT =
+  "ria (inserisci ESC per uscire o NAVI per le coordinate delle navi rimaste):";
+export const FINAL_PROMPT = "Premi Invio per uscire . . .";
+export const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
+export const COMPUTER_PLACEMENT_MS = 30000;
+const SCREEN_MS = 10000;
+
+const CONTENT_TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".wasm": "application/wasm",
+};
+
+// Serves the site (or another folder) below SUBFOLDER and nothing else;
+// `requests` lists every path asked for.
+export async function serveSite(root = SITE_DIR) {
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    const wanted = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    requests.push(wanted);
+    const file = wanted.endsWith("/") ? `${wanted}index.html` : wanted;
+    const inSite = file.startsWith(SUBFOLDER) && path.join(root, file.slice(SUBFOLDER.length));
+    fs.readFile(inSite || "", (error, body) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { "content-type": CONTENT_TYPES[path.extname(file)] }).end(body);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}${SUBFOLDER}`,
+    requests,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+export function chromiumPath() {
+  return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+}
+
+export function launchChromium() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: [
+      "--headless",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}
+
+// The settings a site was built with, as CMake cached them.
+export function buildSettings(buildDir = BUILD_DIR) {
+  const cache = fs.readFileSync(path.join(buildDir, "CMakeCache.txt"), "utf8");
+  const value = (name) => cache.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, "m"))[1];
+  return {
+    hiddenWord: value("TORLESK_HIDDEN_WORD"),
+    hiddenKeys: value("TORLESK_HIDDEN_KEYS").split(",").map(Number),
+    creditsAuthor: value("TORLESK_CREDITS_AUTHOR"),
+    creditsWeb: value("TORLESK_CREDITS_WEB"),
+  };
+}
+
+const NAMED_KEYS = { 8: "Backspace", 9: "Tab", 13: "Enter", 27: "Escape" };
+
+// The key that types a code, as Playwright names it.
+export function keyForCode(code) {
+  if (NAMED_KEYS[code]) return NAMED_KEYS[code];
+  if (code >= 1 && code <= 26) return `Control+${String.fromCharCode(code + 96)}`;
+  if (code >= 32 && code <= 126) return code === 32 ? "Space" : String.fromCharCode(code);
+  throw new Error(`no key on a keyboard types the code ${code}`);
+}
+
+// One game's page, with what its terminal shows.
+export class GamePage {
+  static async open(browser, site) {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.goto(site.url);
+    const game = new GamePage(page, errors);
+    await game.waitForRow((row) => row.startsWith("Inserisci le coordinate"), "the first prompt");
+    return game;
+  }
+
+  constructor(page, errors) {
+    this.page = page;
+    this.errors = errors;
+  }
+
+  rows() {
+    return this.page.$$eval(".xterm-rows > div", (rows) =>
+      rows.map((row) => row.textContent.replace(/\u00a0/g, " ").trimEnd()),
+    );
+  }
+
+  async screen() {
+    return (await this.rows()).map((row, y) => `${String(y).padStart(2)}|${row}`).join("\n");
+  }
+
+  // Row and column of the cursor, both from 0.
+  cursor() {
+    return this.page.$eval(".xterm-rows", (rows) => {
+      const cursor = rows.querySelector(".xterm-cursor");
+      const row = [...rows.children].indexOf(cursor.parentElement);
+      let column = 0;
+      for (let span = cursor.previousSibling; span; span = span.previousSibling) {
+        column += [...span.textContent].length;
+      }
+      return { row, column };
+    });
+  }
+
+  // Waits until some row passes `test`; its index.
+  async waitForRow(test, what, timeout = SCREEN_MS) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const found = (await this.rows()).findIndex(test);
+      if (found >= 0) return found;
+      if (Date.now() > deadline) {
+        throw new Error(`no row shows ${what}:\n${await this.screen()}`);
+      }
+      await this.page.waitForTimeout(20);
+    }
+  }
+
+  waitForText(text, timeout) {
+    return this.waitForRow((row) => row.includes(text), `"${text}"`, timeout);
+  }
+
+  // The last row that begins with `text`, or -1.
+  async lastRowStartingWith(text) {
+    const rows = await this.rows();
+    return rows.findLastIndex((row) => row.startsWith(text));
+  }
+
+  async typeLine(text) {
+    await this.page.keyboard.type(text);
+    await this.page.keyboard.press("Enter");
+  }
+
+  press(key) {
+    return this.page.keyboard.press(key);
+  }
+
+  // The mark drawn on a cell such as "B7".
+  async mark(cell) {
+    const rows = await this.rows();
+    const row = 2 * (cell.toUpperCase().charCodeAt(0) - 64);
+    return rows[row][2 * Number(cell[1]) + 1];
+  }
+
+  // Types the ten ships and keeps them, then waits for the first shot prompt.
+  async startBattle(fleet) {
+    for (const [k, cell] of fleet.entries()) {
+      await this.typeLine(cell);
+      if (k < 9) await this.waitForText(`mettere la ${k + 2}ª `);
+    }
+    await this.waitForText("Va bene cosi'? [S/N]");
+    await this.typeLine("S");
+    await this.waitForText(SHOT_PROMPT, COMPUTER_PLACEMENT_MS);
+  }
+
+  // The computer's ships afloat, listed by the hidden command and its keys
+  // (by default those that type the codes of the settings one by one).
+  async computerShips(settings, presses = settings.hiddenKeys.map(keyForCode)) {
+    await this.typeLine(settings.hiddenWord);
+    for (const key of presses) await this.press(key);
+    const listing = (row, y, rows) =>
+      rows[y - 2]?.endsWith(`: ${settings.hiddenWord}`) &&
+      rows[y + 2]?.startsWith("Scrivi le coordinate") &&
+      /^([A-I][1-9] )*$/.test(`${row} `);
+    const listed = await this.waitForRow(listing, "the computer's ships");
+    return (await this.rows())[listed].split(" ").filter((cell) => cell);
+  }
+
+  // Sinks nine of the computer's ships and waits for the final prompt.
+  async winBattle(settings) {
+    const ships = await this.computerShips(settings);
+    for (const ship of ships.slice(0, 9)) {
+      await this.typeLine(ship);
+      await this.waitForMark(ship, "X");
+    }
+    await this.waitForText(FINAL_PROMPT);
+  }
+
+  async waitForMark(cell, mark) {
+    const deadline = Date.now() + SCREEN_MS;
+    while ((await this.mark(cell)) !== mark) {
+      if (Date.now() > deadline) throw new Error(`${cell} shows no ${mark}:\n${await this.screen()}`);
+      await this.page.waitForTimeout(20);
+    }
+  }
+}
+
+// A fleet of ten ships in the first row and a half: A1 to A9 and B1.
+export const FLEET = ["A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "B1"];

@@ -1,0 +1,80 @@
+// What the console does as a terminal's kernel would: Ctrl-D and Ctrl-C, and
+// keys typed while the game is busy, echoed at once and kept for the next read.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import {
+  COMPUTER_PLACEMENT_MS,
+  END_TEXT,
+  FLEET,
+  GamePage,
+  SHOT_PROMPT,
+  launchChromium,
+  serveSite,
+} from "./harness.mjs";
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser.close();
+  await site.close();
+});
+
+async function placeFleet(game) {
+  for (const cell of FLEET) await game.typeLine(cell);
+  await game.waitForText("Va bene cosi'? [S/N]");
+}
+
+test("erases a character of two bytes whole with Backspace", async () => {
+  const game = await GamePage.open(browser, site);
+  await game.page.keyboard.type("è");
+  await game.waitForRow((row) => row.endsWith("1ª nave: è"), "è echoed");
+  await game.press("Backspace");
+  await game.typeLine("A1");
+  await game.waitForText("mettere la 2ª ");
+  assert.equal(await game.mark("A1"), "+");
+});
+
+test("ends the input at Ctrl-D on an empty line only", async () => {
+  const game = await GamePage.open(browser, site);
+  await game.page.keyboard.type("A");
+  await game.press("Control+d");
+  await game.press("Backspace");
+  await game.waitForRow((row) => row.endsWith("1ª nave:"), "the line empty again");
+  assert.equal(await game.lastRowStartingWith(END_TEXT), -1, "a typed line holds the input open");
+  await game.press("Control+d");
+  const end = await game.waitForRow((row) => row === END_TEXT, "the end text");
+  assert.equal((await game.rows())[end - 1], "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:");
+  await game.press("Enter");
+  await game.waitForRow((row, y) => row.startsWith("Inserisci") && y === 21, "a new game");
+});
+
+test("ends the run at Ctrl-C, even while the computer pauses", async () => {
+  const game = await GamePage.open(browser, site);
+  await placeFleet(game);
+  await game.typeLine("S");
+  await game.waitForText("E' alla nave numero");
+  await game.press("Control+c");
+  const end = await game.waitForRow((row) => row === END_TEXT, "the end text");
+  assert.match((await game.rows())[end - 1], /^E' alla nave numero \d+\^C$/);
+  await game.page.waitForTimeout(1500);
+  assert.equal(await game.lastRowStartingWith(SHOT_PROMPT), -1, "the game stays ended");
+  await game.press("Enter");
+  await game.waitForText("mettere la 1ª ");
+  assert.deepEqual(game.errors, []);
+});
+
+test("echoes a shot typed while the computer places its fleet and fires it at the prompt", async () => {
+  const game = await GamePage.open(browser, site);
+  await placeFleet(game);
+  await game.typeLine("S");
+  await game.page.keyboard.type("E5");
+  await game.waitForRow((row) => /^E' alla nave numero \d+E5$/.test(row), "E5 echoed in the pause");
+  assert.equal(await game.lastRowStartingWith(SHOT_PROMPT), -1, "the computer is still placing");
+  await game.press("Enter");
+  await game.waitForRow((row) => /^Hai (colpito!|fatto acqua)$/.test(row), "the shot", COMPUTER_PLACEMENT_MS);
+  assert.match(await game.mark("E5"), /^[XO]$/);
+});
