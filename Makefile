@@ -41,7 +41,7 @@ test:
 PREFIX ?= /usr/local
 install:
 	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target torlesk
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target torlesk torlesk_docs
 	umask 022 && cmake --install $(BUILD_DIR) --strip
 
 # The Debian package, in its own folder for the prefix /usr. cpack writes

@@ -50,6 +50,8 @@ if(CMAKE_STRIP)
 endif()
 
 find_program(GZIP_EXECUTABLE gzip)
+# Everything installed beside the executable: `make install` builds only these two.
+add_custom_target(torlesk_docs ALL)
 # Installs SOURCE as DESTINATION/NAME.gz, compressed as Debian wants its
 # manual pages and changelogs: no file name or time in the header.
 function(torlesk_install_doc source destination name)
@@ -64,7 +66,8 @@ function(torlesk_install_doc source destination name)
                      COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${source} > ${_compressed}
                      DEPENDS ${source} VERBATIM)
   string(MAKE_C_IDENTIFIER "${destination}/${name}" _target)
-  add_custom_target(torlesk_doc_${_target} ALL DEPENDS ${_compressed})
+  add_custom_target(torlesk_doc_${_target} DEPENDS ${_compressed})
+  add_dependencies(torlesk_docs torlesk_doc_${_target})
   install(FILES ${_compressed} DESTINATION ${destination} PERMISSIONS ${_file_permissions})
 endfunction()
 

@@ -23,22 +23,26 @@ DESTDIR="$scratch/kept" cmake --install "$build_dir" --prefix /opt/torlesk >/dev
 [ -x "$scratch/kept/opt/torlesk/$kept/torlesk" ] ||
   fail "--prefix /opt/torlesk on a build for $configured_prefix: no $kept/torlesk"
 
-# A build first configured for another prefix, then for /usr, then for /opt.
+# `make install PREFIX=/usr` after a configure for another prefix, then a
+# configure for /opt: the folder follows the latest prefix each time.
 build=$scratch/build
-cmake -S "$source_dir" -B "$build" -DCMAKE_INSTALL_PREFIX=/opt/torlesk -DBUILD_TESTING=OFF \
-  -DTORLESK_BENCH=OFF >/dev/null
-cmake -S "$source_dir" -B "$build" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
-DESTDIR="$scratch/usr-root" cmake --install "$build" >/dev/null
-[ -x "$scratch/usr-root/usr/games/torlesk" ] || fail "prefix /usr after /opt/torlesk: no games/torlesk"
-[ ! -e "$scratch/usr-root/usr/bin" ] || fail "prefix /usr after /opt/torlesk: a bin/ folder"
+make_in_source() {
+  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$source_dir" BUILD_DIR="$build" \
+    CMAKE_ARGS="-DBUILD_TESTING=OFF -DTORLESK_BENCH=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON" \
+    "$@" >/dev/null
+}
+make_in_source configure
+make_in_source install PREFIX=/usr DESTDIR="$scratch/usr-root"
+[ -x "$scratch/usr-root/usr/games/torlesk" ] ||
+  fail "make install PREFIX=/usr after a configure for /usr/local: no games/torlesk"
+[ ! -e "$scratch/usr-root/usr/bin" ] || fail "make install PREFIX=/usr: a bin/ folder"
 cmake -S "$source_dir" -B "$build" -DCMAKE_INSTALL_PREFIX=/opt/later >/dev/null
 DESTDIR="$scratch/opt-root" cmake --install "$build" >/dev/null
 [ -x "$scratch/opt-root/opt/later/bin/torlesk" ] || fail "prefix /opt/later after /usr: no bin/torlesk"
 [ -f "$scratch/opt-root/opt/later/share/man/man6/torlesk.6.gz" ] ||
   fail "prefix /opt/later: no manual page in man6"
 cmake -S "$source_dir" -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
 
 without_fortify=$(grep -o '"command": "[^"]*"' "$build/compile_commands.json" |
   grep -v -e '-D_FORTIFY_SOURCE=2' || true)
