@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice, from two copies of the sources without
+# Builds the Debian package three times, from copies of the sources without
 # .git, in folders of different names and lengths, under different umasks,
-# time zones and locales, and at different times; the two packages must be
-# the same byte for byte.
+# time zones and locales, and at different times; the packages must be the
+# same byte for byte.
 # Usage: tests/install/reproducible.sh   (from anywhere in the work tree)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -23,12 +23,14 @@ build_package() {
 
 build_package "$scratch/first" 022 UTC C.UTF-8
 sleep 1  # a later second, so that no time of day can hide in the package
-build_package "$scratch/a-second-folder/with a longer name" 077 America/Los_Angeles POSIX
+build_package "$scratch/second" 002 Asia/Tokyo it_IT.UTF-8
+build_package "$scratch/a third folder/with a longer name" 077 America/Los_Angeles POSIX
 first=$(ls "$scratch"/first/build-package/torlesk_*.deb)
-second=$(ls "$scratch/a-second-folder/with a longer name"/build-package/torlesk_*.deb)
-if cmp "$first" "$second"; then
-  echo "reproducible: $(basename "$first") is the same in both builds ($(sha256sum <"$first" | cut -c1-16))"
-else
-  echo "FAIL: the two packages differ" >&2
-  exit 1
-fi
+for other in "$scratch/second" "$scratch/a third folder/with a longer name"; do
+  if ! cmp "$first" "$other"/build-package/torlesk_*.deb; then
+    echo "FAIL: the packages built in $scratch/first and $other differ" >&2
+    exit 1
+  fi
+done
+echo "reproducible: $(basename "$first") is the same in all three builds" \
+  "(sha256 $(sha256sum <"$first" | cut -c1-16))"
