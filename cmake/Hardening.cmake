@@ -15,7 +15,7 @@ endif()
 
 set(_release $<NOT:$<CONFIG:Debug>>)
 set(_type $<TARGET_PROPERTY:TYPE>)
-set(_position_dependent $<OR:$<STREQUAL:${_type},EXECUTABLE>,$<STREQUAL:${_type},STATIC_LIBRARY>>)
+set(_pie_objects $<OR:$<STREQUAL:${_type},EXECUTABLE>,$<STREQUAL:${_type},STATIC_LIBRARY>>)
 
 if(MINGW)
   # PE has no relro or lazy binding to turn off; libssp links statically, so
@@ -28,7 +28,7 @@ else()
   add_compile_options($<${_release}:-O2> $<${_release}:-fstack-protector-strong>
                       $<${_release}:-D_FORTIFY_SOURCE=2> $<${_release}:-fstack-clash-protection>
                       $<${_release}:-fcf-protection>
-                      $<${_release}:$<IF:${_position_dependent},-fPIE,-fPIC>>)
+                      $<${_release}:$<IF:${_pie_objects},-fPIE,-fPIC>>)
   add_link_options($<$<AND:${_release},$<STREQUAL:${_type},EXECUTABLE>>:-pie>
                    $<${_release}:-Wl,-z,relro> $<${_release}:-Wl,-z,now>)
 endif()
