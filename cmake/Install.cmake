@@ -1,44 +1,75 @@
 # Where a Debian game goes: the executable in games/ under /usr, in bin/
-# under any other prefix, and the manual page in section 6.
+# under any other prefix, the manual pages in section 6 (English, and
+# Italian under it/), the license and the changelog among the docs. Every
+# installed file and folder has its permissions named, whatever the umask.
 include(GNUInstallDirs)
 
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(_games_dir games)
+# Follows the prefix of the latest configure: nothing cached to go stale.
+string(REGEX REPLACE "/+$" "" _prefix "${CMAKE_INSTALL_PREFIX}")
+if(_prefix STREQUAL "/usr")
+  set(TORLESK_INSTALL_GAMESDIR games)
 else()
-  set(_games_dir ${CMAKE_INSTALL_BINDIR})
+  set(TORLESK_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR})
 endif()
-set(TORLESK_INSTALL_GAMESDIR ${_games_dir} CACHE STRING "Folder of the executable, below the prefix")
 
-install(TARGETS torlesk RUNTIME DESTINATION ${TORLESK_INSTALL_GAMESDIR})
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(_program_permissions ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(_file_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+if(WIN32)
+  # One folder to unzip: the program, the players' part of the README and
+  # the license, with the line ends Notepad shows.
+  install(TARGETS torlesk RUNTIME DESTINATION . PERMISSIONS ${_program_permissions})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+                                                               ${PROJECT_SOURCE_DIR}/LICENSE)
+  file(READ ${PROJECT_SOURCE_DIR}/README.md _readme)
+  string(FIND "${_readme}" "\n## Installing" _players_end)
+  string(SUBSTRING "${_readme}" 0 ${_players_end} _players_part)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE _license)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/LEGGIMI.txt CONTENT "${_players_part}\n"
+       @ONLY NEWLINE_STYLE CRLF)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt CONTENT "${_license}"
+       @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LEGGIMI.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+          DESTINATION . PERMISSIONS ${_file_permissions})
+  return()
+endif()
+
+install(TARGETS torlesk RUNTIME DESTINATION ${TORLESK_INSTALL_GAMESDIR}
+        PERMISSIONS ${_program_permissions})
+# `--strip` strips as Debian's tools do, also dropping the sections that
+# carry only the compiler's name and notes.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TORLESK_INSTALL_GAMESDIR}/torlesk\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
 
 find_program(GZIP_EXECUTABLE gzip)
-if(GZIP_EXECUTABLE)
-  set(_man_page ${CMAKE_CURRENT_BINARY_DIR}/torlesk.6.gz)
-  add_custom_command(
-    OUTPUT ${_man_page}
-    COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/doc/torlesk.6 > ${_man_page}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/doc/torlesk.6
-    VERBATIM)
-  add_custom_target(torlesk_man ALL DEPENDS ${_man_page})
-else()
-  set(_man_page ${CMAKE_CURRENT_SOURCE_DIR}/doc/torlesk.6)
-endif()
-install(FILES ${_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Everything installed beside the executable: `make install` builds only these two.
+add_custom_target(torlesk_docs ALL)
+# Installs SOURCE as DESTINATION/NAME.gz, compressed as Debian wants its
+# manual pages and changelogs: no file name or time in the header.
+function(torlesk_install_doc source destination name)
+  if(NOT GZIP_EXECUTABLE)
+    install(FILES ${source} DESTINATION ${destination} RENAME ${name}
+            PERMISSIONS ${_file_permissions})
+    return()
+  endif()
+  set(_compressed ${CMAKE_CURRENT_BINARY_DIR}/doc/${destination}/${name}.gz)
+  add_custom_command(OUTPUT ${_compressed}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/doc/${destination}
+                     COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${source} > ${_compressed}
+                     DEPENDS ${source} VERBATIM)
+  string(MAKE_C_IDENTIFIER "${destination}/${name}" _target)
+  add_custom_target(torlesk_doc_${_target} DEPENDS ${_compressed})
+  add_dependencies(torlesk_docs torlesk_doc_${_target})
+  install(FILES ${_compressed} DESTINATION ${destination} PERMISSIONS ${_file_permissions})
+endfunction()
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME torlesk)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "${TORLESK_CREDITS_AUTHOR} <${TORLESK_CREDITS_WEB}>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "naval battle against the computer in the text console")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "naval battle against the computer in the text console\n\
-Battaglia navale: you and the computer each hide ten one-cell ships on a\n\
-nine-by-nine grid and take turns shooting at the other's cells; the first\n\
-side to sink nine of the other's ships wins. Every text is in Italian, and\n\
-the board is drawn with double-line box characters in any UTF-8 terminal.")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-include(CPack)
+torlesk_install_doc(${PROJECT_SOURCE_DIR}/doc/torlesk.6 ${CMAKE_INSTALL_MANDIR}/man6 torlesk.6)
+torlesk_install_doc(${PROJECT_SOURCE_DIR}/doc/torlesk.it.6 ${CMAKE_INSTALL_MANDIR}/it/man6 torlesk.6)

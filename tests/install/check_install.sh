@@ -1,42 +1,109 @@
 #!/usr/bin/env bash
-# Installs the game into scratch roots and builds its Debian package: under
-# the prefix /usr the game goes to games/, under any other to bin/, and its
-# manual page to man6/; the package puts them where a Debian game goes.
+# Installs the game into scratch roots and builds its Debian package as
+# `make package` does: the executable goes to games/ under the prefix /usr
+# and to bin/ under any other, following the latest configure; the package
+# puts every file where a Debian game has it, hardened and stripped, and
+# lintian accepts it.
+# Usage: check_install.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
 build_dir=$2
+version=1.1.2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+games_dir_for() { if [ "$1" = /usr ]; then echo games; else echo bin; fi; }
 
-# The tested build was configured for the default prefix, so it shows bin/.
-DESTDIR="$scratch/opt-root" cmake --install "$build_dir" --prefix /opt/torlesk >/dev/null
-[ -x "$scratch/opt-root/opt/torlesk/bin/torlesk" ] || fail "prefix /opt/torlesk: no bin/torlesk"
-[ -f "$scratch/opt-root/opt/torlesk/share/man/man6/torlesk.6.gz" ] ||
-  fail "prefix /opt/torlesk: no manual page in man6"
+# `cmake --install --prefix` keeps the folder chosen when the build was configured.
+configured_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
+kept=$(games_dir_for "$configured_prefix")
+DESTDIR="$scratch/kept" cmake --install "$build_dir" --prefix /opt/torlesk >/dev/null
+[ -x "$scratch/kept/opt/torlesk/$kept/torlesk" ] ||
+  fail "--prefix /opt/torlesk on a build for $configured_prefix: no $kept/torlesk"
 
-cmake -S "$source_dir" -B "$scratch/build" -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$scratch/build" -j "$(nproc)" >/dev/null
-DESTDIR="$scratch/usr-root" cmake --install "$scratch/build" >/dev/null
-[ -x "$scratch/usr-root/usr/games/torlesk" ] || fail "prefix /usr: no games/torlesk"
+# `make install PREFIX=/usr` after a configure for another prefix, then a
+# configure for /opt: the folder follows the latest prefix each time.
+build=$scratch/build
+make_in_source() {
+  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$source_dir" BUILD_DIR="$build" \
+    CMAKE_ARGS="-DBUILD_TESTING=OFF -DTORLESK_BENCH=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON" \
+    "$@" >/dev/null
+}
+make_in_source configure
+make_in_source install PREFIX=/usr DESTDIR="$scratch/usr-root"
+[ -x "$scratch/usr-root/usr/games/torlesk" ] ||
+  fail "make install PREFIX=/usr after a configure for /usr/local: no games/torlesk"
+[ ! -e "$scratch/usr-root/usr/bin" ] || fail "make install PREFIX=/usr: a bin/ folder"
+cmake -S "$source_dir" -B "$build" -DCMAKE_INSTALL_PREFIX=/opt/later >/dev/null
+DESTDIR="$scratch/opt-root" cmake --install "$build" >/dev/null
+[ -x "$scratch/opt-root/opt/later/bin/torlesk" ] || fail "prefix /opt/later after /usr: no bin/torlesk"
+[ -f "$scratch/opt-root/opt/later/share/man/man6/torlesk.6.gz" ] ||
+  fail "prefix /opt/later: no manual page in man6"
+cmake -S "$source_dir" -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
 
-(cd "$scratch/build" && cpack -G DEB >/dev/null)
-deb=$(ls "$scratch"/build/torlesk_1.1.2_*.deb)
-dpkg-deb -x "$deb" "$scratch/root"
-[ -x "$scratch/root/usr/games/torlesk" ] || fail "package: no executable at /usr/games/torlesk"
-[ -f "$scratch/root/usr/share/man/man6/torlesk.6.gz" ] || fail "package: no manual page in section 6"
-extra=$(cd "$scratch/root" && find . -type f | sort | grep -v -x -e ./usr/games/torlesk \
-  -e ./usr/share/man/man6/torlesk.6.gz || true)
-[ -z "$extra" ] || fail "package: unexpected files: $extra"
+without_fortify=$(grep -o '"command": "[^"]*"' "$build/compile_commands.json" |
+  grep -v -e '-D_FORTIFY_SOURCE=2' || true)
+[ -z "$without_fortify" ] || fail "compile commands without _FORTIFY_SOURCE: $without_fortify"
+
+(cd "$build" && umask 022 && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/torlesk_${version}_*.deb)
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+files=$(cd "$root" && find . -type f | sort)
+expected="./usr/games/torlesk
+./usr/share/doc/torlesk/changelog.gz
+./usr/share/doc/torlesk/copyright
+./usr/share/man/it/man6/torlesk.6.gz
+./usr/share/man/man6/torlesk.6.gz"
+[ "$files" = "$expected" ] || fail "package files:
+$files"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section is '$(field Section)'"
 [ "$(field Package)" = torlesk ] || fail "package is '$(field Package)'"
+field Maintainer | grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' ||
+  fail "maintainer '$(field Maintainer)' is no name and e-mail address"
 depends=$(field Depends | tr ',' '\n' | sed 's/ *(.*//; s/^ *//')
 unexpected=$(echo "$depends" | grep -v -x -e libc6 -e libgcc-s1 -e libstdc++6 || true)
 [ -z "$unexpected" ] || fail "runtime dependencies beyond the C++ run time: $unexpected"
 field Description | grep -q "nine of the other's ships" || fail "no long description"
-zcat "$scratch/root/usr/share/man/man6/torlesk.6.gz" | cmp -s - "$source_dir/doc/torlesk.6" ||
-  fail "the installed manual page differs from doc/torlesk.6"
+
+for page in doc/torlesk.6:usr/share/man/man6 doc/torlesk.it.6:usr/share/man/it/man6; do
+  zcat "$root/${page#*:}/torlesk.6.gz" | cmp -s - "$source_dir/${page%%:*}" ||
+    fail "the installed ${page#*:}/torlesk.6.gz differs from ${page%%:*}"
+done
+MANPATH="$root/usr/share/man" man -L it -P cat 6 torlesk 2>/dev/null | grep -q '^NOME' ||
+  fail "man -L it shows no Italian page"
+
+zcat "$root/usr/share/doc/torlesk/changelog.gz" >"$scratch/changelog"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's newest entry is not $version"
+news_date=$(sed -n "s/^$version (\(.*\))\$/\1/p" "$source_dir/NEWS")
+[ "$(date -u -d "$(dpkg-parsechangelog -l "$scratch/changelog" -S Date)" +%F)" = "$news_date" ] ||
+  fail "the changelog's date is not NEWS's $news_date"
+copyright=$root/usr/share/doc/torlesk/copyright
+grep -qx 'License: Expat' "$copyright" && grep -qx 'Copyright: 2026 The Torlesk authors' "$copyright" ||
+  fail "the copyright file names no Expat license of The Torlesk authors"
+grep -qxF ' SOFTWARE.' "$copyright" || fail "the copyright file lacks the end of the license"
+
+# Hardened and stripped as Debian's tools would leave it.
+program=$root/usr/games/torlesk
+headers=$(readelf -W -h -l -d -S "$program")
+for wanted in 'Type: *DYN' 'GNU_RELRO' 'FLAGS_1.*NOW.*PIE|FLAGS_1.*PIE.*NOW'; do
+  echo "$headers" | grep -qE "$wanted" || fail "the executable's headers show no $wanted"
+done
+for unwanted in ' \.symtab ' ' \.debug_' ' \.comment ' ' \.note '; do
+  if echo "$headers" | grep -q -- "$unwanted"; then fail "the executable keeps a section$unwanted"; fi
+done
+nm -D "$program" | grep -q ' U __stack_chk_fail' || fail "the executable has no stack protector"
+
+# The game calls no fortifiable function with a size only known when it
+# runs, which lintian reports as an information.
+tags=$(lintian -I --pedantic --suppress-tags hardening-no-fortify-functions "$deb" 2>/dev/null || true)
+[ -z "$tags" ] || fail "lintian: $tags"
+
+((failures == 0)) || exit 1
 echo "install layout and package ok"

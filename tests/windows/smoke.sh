@@ -7,12 +7,14 @@
 #    console starts in code page 866, as on a Russian Windows, so the box
 #    characters and the ª of the ship prompt show only if the program
 #    switches to 437, and a probe run after it shows whether it switched back.
-# Usage: tests/windows/smoke.sh BUILD_DIR   (the folder that holds torlesk.exe)
+# Usage: tests/windows/smoke.sh BUILD_DIR [ZIP]   (the folder that holds
+# torlesk.exe; with ZIP, the exe of the Windows download is played instead)
 # Needs wine64, util-linux's script and the locales package's localedef; the
 # build's hidden keys must be characters one can type.
 set -euo pipefail
 
 build_dir=$(cd "$1" && pwd)
+zip=${2:+$(realpath "$2")}
 [[ -f $build_dir/torlesk.exe ]] || { echo "no torlesk.exe in $build_dir" >&2; exit 1; }
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
@@ -60,7 +62,11 @@ expect_end() {
     fail "$1: $3 does not end with '$2'"; fi
 }
 
-cp "$build_dir/torlesk.exe" "$work/"
+if [[ -n $zip ]]; then
+  (cd "$work" && cmake -E tar xf "$zip" && mv torlesk-*-win64/torlesk.exe .)
+else
+  cp "$build_dir/torlesk.exe" "$work/"
+fi
 compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$build_dir"/CMakeFiles/*/CMakeCXXCompiler.cmake)
 "$compiler" -Wall -Wextra -Werror -static -o "$work/console_code_pages.exe" \
   "$(dirname "$0")/console_code_pages.cpp"
