@@ -22,4 +22,5 @@ else()
   message(STATUS "torlesk: end-to-end tests left out: ${_missing}")
   add_test(NAME e2e.SuiteIsBuilt COMMAND sh -c "echo \"$1\" >&2; exit 1" sh
                                          "the end-to-end tests are not built: ${_missing}")
+  set_tests_properties(e2e.SuiteIsBuilt PROPERTIES TIMEOUT 15)
 endif()
