@@ -357,24 +357,22 @@ class PosixConsole : public Console {
   // What the player types meanwhile is kept for the reads to come.
   void wait_while_window_too_small() {
     WindowChangesHeld changes;
-    for (bool resized = true; !cannot_read(); resized = false) {
+    while (!cannot_read()) {
       int columns = 0;
       int rows = 0;
       window_size(columns, rows);
       if (!too_small(columns, rows)) return;
-      if (resized) {
-        output_ += escape::kClearScreen;
-        output_ += kSmallWindowNotice;
-        flush();
-      }
-      if (!wait_for_resize(changes.while_waiting(), resized)) return;
+      output_ += escape::kClearScreen;
+      output_ += kSmallWindowNotice;
+      flush();
+      if (!wait_for_resize(changes.while_waiting())) return;
     }
   }
 
-  // False once input has ended with nothing left to read: the game's next
-  // read then ends it, as at any read. `resized` tells whether the last
-  // wake-up was a change of size.
-  bool wait_for_resize(const sigset_t& while_waiting, bool& resized) {
+  // Takes in what the player types until a signal comes (a change of size,
+  // most likely). False once input has ended with nothing left to read: the
+  // game's next read then ends it, as at any read.
+  bool wait_for_resize(const sigset_t& while_waiting) {
     for (;;) {
       if (input_.ended() && input_.buffered() == 0) return false;
       int watched = input_.ended() ? -1 : STDIN_FILENO;
@@ -383,7 +381,6 @@ class PosixConsole : public Console {
           input_.read_more();
           break;
         case posix::WakeUp::kSignal:
-          resized = true;
           return true;
         case posix::WakeUp::kFailed:
           return false;
