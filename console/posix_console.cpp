@@ -70,8 +70,8 @@ constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
 
 // The terminal comes back first; then the signal, blocked while its handler
 // runs, is delivered again with its default action once this returns, so
-// the program dies by it (with a core where the system makes one). A fault
-// returns to the faulting instruction only after that.
+// the program dies by it (with a core where the system makes one), a fault
+// before its instruction runs again.
 extern "C" void on_fatal_signal(int signal_number) {
   restore_terminal();
   install_handler(signal_number, SIG_DFL);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +143,17 @@ TEST_F(Battle, HiddenWordWithAWrongKeyTakesThreeKeysAndPromptsAgain) {
   EXPECT_EQ(terminal.bells(), 0);
 }
 
+bool lists_ten_cells(const std::string& row) {
+  std::istringstream words(row);
+  int cells = 0;
+  for (std::string word; words >> word; ++cells) {
+    bool cell =
+        word.size() == 2 && word[0] >= 'A' && word[0] <= 'I' && word[1] >= '1' && word[1] <= '9';
+    if (!cell) return false;
+  }
+  return cells == 10;
+}
+
 // A paste, or a slow remote link: the three keys come in one write, and
 // the discard after each key read keeps the keys after it.
 TEST_F(Battle, HiddenKeysTypedInOneBurstListTheComputersShips) {
@@ -157,8 +168,7 @@ TEST_F(Battle, HiddenKeysTypedInOneBurstListTheComputersShips) {
 
   int listing = last_row_starting_with(terminal, kShotPromptFirstRow) - 2;
   EXPECT_EQ(listing, kFirstRowBelowBoard + 4) << terminal.dump();
-  EXPECT_TRUE(std::regex_match(terminal.row(listing), std::regex("([A-I][1-9] ){9}[A-I][1-9]")))
-      << terminal.dump();
+  EXPECT_TRUE(lists_ten_cells(terminal.row(listing))) << terminal.dump();
 }
 
 }  // namespace
