@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/select.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -86,6 +87,22 @@ int poll(struct pollfd* watched, nfds_t count, int timeout_ms) {
   if (real_poll == NULL) find_real(&real_poll, "poll");
   log_call("poll", count > 0 ? watched[0].fd : -1, timeout_ms < 0 ? 0 : (unsigned long)timeout_ms);
   return real_poll(watched, count, timeout_ms);
+}
+
+/* The game waits with pselect, which macOS's terminals need: logged as the
+   poll of the one descriptor it watches. */
+int pselect(int count, fd_set* readable, fd_set* writable, fd_set* failed,
+            const struct timespec* timeout, const sigset_t* mask) {
+  static int (*real_pselect)(int, fd_set*, fd_set*, fd_set*, const struct timespec*,
+                             const sigset_t*);
+  if (real_pselect == NULL) find_real(&real_pselect, "pselect");
+  int fd = 0;
+  while (fd < count && !(readable != NULL && FD_ISSET(fd, readable)) &&
+         !(writable != NULL && FD_ISSET(fd, writable))) {
+    ++fd;
+  }
+  log_call("poll", fd < count ? fd : -1, timeout == NULL ? 0 : milliseconds_of(timeout));
+  return real_pselect(count, readable, writable, failed, timeout, mask);
 }
 
 int nanosleep(const struct timespec* wanted, struct timespec* left) {

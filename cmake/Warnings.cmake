@@ -23,16 +23,3 @@ target_compile_options(torlesk_warnings INTERFACE
   $<$<COMPILE_LANG_AND_ID:CXX,GNU>:${_torlesk_gcc_warnings}>
   $<$<COMPILE_LANG_AND_ID:C,GNU>:${_torlesk_gcc_warnings}>
   $<$<BOOL:${TORLESK_WERROR}>:-Werror>)
-
-# Until the branch that cleans them under the wider set lands, the warnings of
-# these files stay warnings under TORLESK_WERROR; the top level calls this once
-# every target is defined. Remove it with that merge.
-function(torlesk_tolerate_warnings_being_fixed_elsewhere)
-  set_source_files_properties(console/posix_console.cpp DIRECTORY ${PROJECT_SOURCE_DIR}
-                              PROPERTIES COMPILE_OPTIONS -Wno-error)
-  if(TARGET torlesk_e2e)
-    file(GLOB _e2e_sources ${PROJECT_SOURCE_DIR}/tests/e2e/*.cpp)
-    set_source_files_properties(${_e2e_sources} DIRECTORY ${PROJECT_SOURCE_DIR}/tests/e2e
-                                PROPERTIES COMPILE_OPTIONS -Wno-error)
-  endif()
-endfunction()

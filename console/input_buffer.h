@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace torlesk {
 
@@ -39,6 +40,13 @@ class InputBuffer {
   // hands over whole lines, and keys typed ahead in raw mode are no line, so
   // there the caller passes false.
   void discard_line(bool rest_follows);
+
+  // Takes in what the source has now, waiting until it has something, and
+  // keeps it for the reads to come. False at end of input.
+  bool read_more() { return fill(); }
+
+  // Puts bytes taken from the buffer back in front of it, to be read again.
+  void unread(std::string_view bytes) { bytes_.insert(pos_, bytes); }
 
   // Bytes already read from the source and not yet consumed.
   std::size_t buffered() const { return bytes_.size() - pos_; }

@@ -1,8 +1,8 @@
 // The console on a POSIX terminal (or on pipes and files). It writes the
 // escape sequences of console/escape_sequences.h and no others.
 #include <errno.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,6 +19,9 @@
 #include "console/escape_sequences.h"
 #include "console/input_buffer.h"
 #include "console/key_decoder.h"
+#include "console/keys.h"
+#include "console/posix_wait.h"
+#include "console/small_window.h"
 
 namespace torlesk {
 
@@ -52,18 +55,27 @@ void restore_terminal() {
   leave_raw_mode();
 }
 
-void install_handler(int signal_number, void (*handler)(int)) {
+void install_handler(int signal_number, void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = flags;
   sigaction(signal_number, &action, nullptr);
 }
 
+// The signals that end the program, from the keyboard (Ctrl+C, Ctrl+\), from
+// another process, or from a fault of the program itself.
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                 SIGSEGV, SIGBUS,  SIGFPE, SIGILL};
+
+// The terminal comes back first; then the signal, blocked while its handler
+// runs, is delivered again with its default action once this returns, so
+// the program dies by it (with a core where the system makes one), a fault
+// before its instruction runs again.
 extern "C" void on_fatal_signal(int signal_number) {
   restore_terminal();
   install_handler(signal_number, SIG_DFL);
-  raise(signal_number);  // delivered, with the default action, once this returns
+  raise(signal_number);
 }
 
 // Ctrl+Z in the middle of a key read: the shell gets a sane terminal back,
@@ -83,34 +95,59 @@ extern "C" void on_suspend(int signal_number) {
   errno = saved_errno;
 }
 
+// Only there to end the wait of a too small window: the default action
+// ignores the signal without waking anything.
+extern "C" void on_window_change(int) {}
+
 // A signal the player's shell already ignores (nohup, a background job)
 // stays ignored.
-void catch_unless_ignored(int signal_number, void (*handler)(int)) {
+void catch_unless_ignored(int signal_number, void (*handler)(int), int flags) {
   struct sigaction current {};
   sigaction(signal_number, nullptr, &current);
-  if (current.sa_handler != SIG_IGN) install_handler(signal_number, handler);
+  if (current.sa_handler != SIG_IGN) install_handler(signal_number, handler, flags);
+}
+
+// A stack overflow leaves no stack to run a handler on; this one is kept
+// for the handlers of the fatal signals.
+void use_alternate_signal_stack() {
+  constexpr std::size_t kBytes = 64 * 1024;  // well above any system's minimum
+  alignas(16) static char stack[kBytes];
+  stack_t alternate{};
+  alternate.ss_sp = stack;
+  alternate.ss_size = kBytes;
+  sigaltstack(&alternate, nullptr);
 }
 
 void install_signal_handlers() {
   install_handler(SIGPIPE, SIG_IGN);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    catch_unless_ignored(signal_number, on_fatal_signal);
+  use_alternate_signal_stack();
+  for (int signal_number : kFatalSignals) {
+    catch_unless_ignored(signal_number, on_fatal_signal, SA_RESTART | SA_ONSTACK);
   }
-  catch_unless_ignored(SIGTSTP, on_suspend);
+  catch_unless_ignored(SIGTSTP, on_suspend, SA_RESTART);
+  install_handler(SIGWINCH, on_window_change);
 }
 
+// The modes of a key read, as _getch has the keyboard.
 void save_terminal_settings() {
   if (tcgetattr(STDIN_FILENO, &saved_termios) != 0) return;
   raw_termios = saved_termios;
-  raw_termios.c_lflag &= ~(ECHO | ICANON | IEXTEN);
-  raw_termios.c_iflag &= ~(ICRNL | INLCR | IGNCR);
+  // Each key at once and unseen: no line to edit, no echo, and no Ctrl+V or
+  // Ctrl+O taken by the terminal. ISIG stays on, so Ctrl+C, Ctrl+\ and Ctrl+Z
+  // still act on the game as at any other moment.
+  raw_termios.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  // Enter as 13 and Ctrl+J as 10, as the keyboard sends them; Ctrl+S and
+  // Ctrl+Q as keys (19 and 17), not as a stop and start of the output.
+  raw_termios.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+  // OPOST stays on: a key read changes no output, and the game's line feeds
+  // still start their lines at column 0.
+  // One byte is enough for a read to return, however long it waits for it.
   raw_termios.c_cc[VMIN] = 1;
   raw_termios.c_cc[VTIME] = 0;
   termios_saved = 1;
 }
 
-// Keys are read without echo or line editing, for one read only; Ctrl+C
-// still interrupts.
+// Keys are read raw for one read only.
 class RawMode {
  public:
   RawMode() {
@@ -132,18 +169,47 @@ long monotonic_ms() {
   return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Waits for `events` on `fd` up to `timeout_ms` (-1: no limit). False when
-// the time ran out or poll itself failed.
-bool wait_for(int fd, short events, int timeout_ms) {
-  long deadline = monotonic_ms() + timeout_ms;
-  for (;;) {
-    pollfd watched{fd, events, 0};
-    int ready = poll(&watched, 1, timeout_ms);
-    if (ready > 0) return true;
-    if (ready == 0 || errno != EINTR) return false;
-    if (timeout_ms >= 0) timeout_ms = static_cast<int>(std::max(0L, deadline - monotonic_ms()));
-  }
+// EAGAIN and EWOULDBLOCK may be the same number, or not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wlogical-op"
+#endif
+bool would_block(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+// The window's size in columns and rows; 0 and 0 when it is not known.
+void window_size(int& columns, int& rows) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+  columns = size.ws_col;
+  rows = size.ws_row;
+}
+
+// SIGWINCH blocked for as long as it lives, and the mask to wait with.
+class WindowChangesHeld {
+ public:
+  WindowChangesHeld() {
+    sigset_t change;
+    sigemptyset(&change);
+    sigaddset(&change, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &change, &before_);
+    while_waiting_ = before_;
+    sigdelset(&while_waiting_, SIGWINCH);
+  }
+  ~WindowChangesHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  WindowChangesHeld(const WindowChangesHeld&) = delete;
+  WindowChangesHeld& operator=(const WindowChangesHeld&) = delete;
+
+  const sigset_t& while_waiting() const { return while_waiting_; }
+
+ private:
+  sigset_t before_;
+  sigset_t while_waiting_;
+};
 
 class StdinSource : public InputSource {
  public:
@@ -166,14 +232,17 @@ class StdinSource : public InputSource {
  private:
   static bool retry_read() {
     if (errno == EINTR) return true;
-    return (errno == EAGAIN || errno == EWOULDBLOCK) && wait_for(STDIN_FILENO, POLLIN, -1);
+    return would_block(errno) && posix::wait_until_ready(STDIN_FILENO, posix::Direction::kRead, -1);
   }
 };
 
 class PosixConsole : public Console {
  public:
   PosixConsole()
-      : start_ms_(monotonic_ms()), stdin_is_terminal_(isatty(STDIN_FILENO) == 1), input_(source_) {
+      : start_ms_(monotonic_ms()),
+        stdin_is_terminal_(isatty(STDIN_FILENO) == 1),
+        stdout_is_terminal_(isatty(STDOUT_FILENO) == 1),
+        input_(source_) {
     if (stdin_is_terminal_) save_terminal_settings();
     install_signal_handlers();
   }
@@ -190,7 +259,12 @@ class PosixConsole : public Console {
   PosixConsole(const PosixConsole&) = delete;
   PosixConsole& operator=(const PosixConsole&) = delete;
 
-  void clear_screen() override { output_ += escape::kClearScreen; }
+  // Each screen cycle starts here, so this is where a window too small for
+  // the board holds the game back.
+  void clear_screen() override {
+    if (stdout_is_terminal_) wait_while_window_too_small();
+    output_ += escape::kClearScreen;
+  }
 
   void set_title(std::string_view title) override {
     if (!title_pushed) {
@@ -212,6 +286,7 @@ class PosixConsole : public Console {
 
   bool read_word(std::string& word) override {
     flush();
+    last_read_was_key_ = false;
     word.clear();
     std::string raw;
     if (cannot_read() || !input_.read_word(raw)) return end_of_input();
@@ -219,14 +294,17 @@ class PosixConsole : public Console {
     return true;
   }
 
+  // Keys typed ahead of a key read on a terminal are the player's next keys,
+  // not the rest of a line: they all stay.
   void discard_pending_input() override {
+    if (stdin_is_terminal_ && last_read_was_key_) return;
     input_.discard_line(!stdin_is_terminal_);
-    if (stdin_is_terminal_) key_bytes_.clear();  // the rest of keys typed ahead
   }
 
   int read_key() override {
+    last_read_was_key_ = true;
     if (pending_code_ >= 0) return std::exchange(pending_code_, -1);  // second code of a key
-    if (!stdin_is_terminal_) return read_raw_byte();
+    if (!stdin_is_terminal_) return read_piped_key();
     RawMode raw;  // before the flush, so a key pressed at the prompt is not echoed
     flush();
     return read_terminal_key();
@@ -264,7 +342,8 @@ class PosixConsole : public Console {
 
   static bool retry_write() {
     if (errno == EINTR) return true;
-    return (errno == EAGAIN || errno == EWOULDBLOCK) && wait_for(STDOUT_FILENO, POLLOUT, -1);
+    return would_block(errno) &&
+           posix::wait_until_ready(STDOUT_FILENO, posix::Direction::kWrite, -1);
   }
 
   bool cannot_read() const { return output_failed_ || input_ended_; }
@@ -274,62 +353,105 @@ class PosixConsole : public Console {
     return false;
   }
 
-  int read_raw_byte() {
-    flush();
-    int byte = cannot_read() ? -1 : input_.read_byte();
-    if (byte < 0) end_of_input();
-    return byte < 0 ? END_OF_INPUT : byte;
+  // The notice, again after every change of size, until the board fits.
+  // What the player types meanwhile is kept for the reads to come.
+  void wait_while_window_too_small() {
+    WindowChangesHeld changes;
+    while (!cannot_read()) {
+      int columns = 0;
+      int rows = 0;
+      window_size(columns, rows);
+      if (!too_small(columns, rows)) return;
+      output_ += escape::kClearScreen;
+      output_ += kSmallWindowNotice;
+      flush();
+      if (!wait_for_resize(changes.while_waiting())) return;
+    }
   }
 
-  // Reads until the bytes make a key; ignored sequences are skipped.
-  int read_terminal_key() {
+  // Takes in what the player types until a signal comes (a change of size,
+  // most likely). False once input has ended with nothing left to read: the
+  // game's next read then ends it, as at any read.
+  bool wait_for_resize(const sigset_t& while_waiting) {
     for (;;) {
-      if (key_bytes_.empty() && !take_key_byte(-1)) {
+      if (input_.ended() && input_.buffered() == 0) return false;
+      int watched = input_.ended() ? -1 : STDIN_FILENO;
+      switch (posix::wait_for_input_or_signal(watched, while_waiting)) {
+        case posix::WakeUp::kInput:
+          input_.read_more();
+          break;
+        case posix::WakeUp::kSignal:
+          return true;
+        case posix::WakeUp::kFailed:
+          return false;
+      }
+    }
+  }
+
+  // On a pipe a line ends with a line feed, never with the 13 of Enter.
+  int read_piped_key() {
+    flush();
+    int byte = cannot_read() ? -1 : input_.read_byte();
+    if (byte < 0) {
+      end_of_input();
+      return END_OF_INPUT;
+    }
+    return byte == '\n' ? ENTER : byte;
+  }
+
+  // Reads until the bytes make a key; ignored sequences are skipped. Bytes
+  // read past the key go back to the input, for the next read.
+  int read_terminal_key() {
+    std::string bytes;
+    bool timed_out = false;
+    for (;;) {
+      if (bytes.empty() && !take_key_byte(bytes, -1)) {
         end_of_input();
         return END_OF_INPUT;
       }
-      DecodedKey decoded = decode_key(key_bytes_, ms_since_last_byte());
+      DecodedKey decoded = decode_key(bytes, ms_since_last_byte(timed_out));
       if (decoded.status == DecodedKey::Status::kNeedMore) {
-        int wait_ms = kEscapeTimeoutMs - ms_since_last_byte();
-        if (!take_key_byte(std::max(0, wait_ms))) sequence_timed_out_ = true;
+        int wait_ms = kEscapeTimeoutMs - ms_since_last_byte(timed_out);
+        if (!take_key_byte(bytes, std::max(0, wait_ms))) timed_out = true;
         continue;
       }
-      key_bytes_.erase(0, decoded.consumed);
-      sequence_timed_out_ = false;
+      bytes.erase(0, decoded.consumed);
+      timed_out = false;
       if (decoded.status == DecodedKey::Status::kIgnored) continue;
+      input_.unread(bytes);
       if (decoded.count == 2) pending_code_ = decoded.codes[1];
       return decoded.codes[0];
     }
   }
 
-  int ms_since_last_byte() const {
-    if (sequence_timed_out_) return kEscapeTimeoutMs;
+  int ms_since_last_byte(bool timed_out) const {
+    if (timed_out) return kEscapeTimeoutMs;
     return static_cast<int>(std::min<long>(monotonic_ms() - last_byte_ms_, kEscapeTimeoutMs));
   }
 
   // One more byte of the key, waiting up to `timeout_ms` (-1: no limit) for
   // it. False when none came in time or input ended.
-  bool take_key_byte(int timeout_ms) {
+  bool take_key_byte(std::string& bytes, int timeout_ms) {
     if (cannot_read()) return false;
-    bool ready =
-        input_.buffered() > 0 || timeout_ms < 0 || wait_for(STDIN_FILENO, POLLIN, timeout_ms);
+    bool ready = input_.buffered() > 0 || timeout_ms < 0 ||
+                 posix::wait_until_ready(STDIN_FILENO, posix::Direction::kRead, timeout_ms);
     if (!ready) return false;
     int byte = input_.read_byte();
     if (byte < 0) return end_of_input();
-    key_bytes_.push_back(static_cast<char>(byte));
+    bytes.push_back(static_cast<char>(byte));
     last_byte_ms_ = monotonic_ms();
     return true;
   }
 
   long start_ms_;
   bool stdin_is_terminal_;
+  bool stdout_is_terminal_;
   StdinSource source_;
   InputBuffer input_;
   std::string output_;
-  std::string key_bytes_;
   long last_byte_ms_ = 0;
-  bool sequence_timed_out_ = false;
   int pending_code_ = -1;
+  bool last_read_was_key_ = false;
   bool output_failed_ = false;
   bool input_ended_ = false;
 };

@@ -7,6 +7,8 @@
 #include "console/console.h"
 #include "console/escape_sequences.h"
 #include "console/input_buffer.h"
+#include "console/keys.h"
+#include "console/small_window.h"
 
 // After the game's headers: windows.h makes STD_OUTPUT_HANDLE a macro, which
 // would rewrite the game's constant of the same name. MinGW's C++ library
@@ -34,19 +36,30 @@ constexpr UINT kCodePage437 = 437;
 // What the control handler needs, in statics it may touch from its own thread.
 std::atomic<UINT> saved_input_code_page{0};
 std::atomic<UINT> saved_output_code_page{0};
-std::atomic_flag code_pages_restored;
+std::atomic_flag console_restored;
+// The window's title before the game's first, the longest a console keeps.
+wchar_t saved_title[32 * 1024];
+std::atomic<bool> title_saved{false};
 
-// Done once, however many ways out are taken.
-void restore_code_pages() {
-  if (code_pages_restored.test_and_set()) return;
-  if (UINT code_page = saved_input_code_page) SetConsoleCP(code_page);
-  if (UINT code_page = saved_output_code_page) SetConsoleOutputCP(code_page);
+void save_title() {
+  if (title_saved) return;
+  saved_title[0] = L'\0';
+  GetConsoleTitleW(saved_title, sizeof saved_title / sizeof saved_title[0]);
+  title_saved = true;
 }
 
-// Ctrl+C, Ctrl+Break or a closed window: the player's code pages come back,
-// then the default handler ends the program.
+// Done once, however many ways out are taken.
+void restore_console() {
+  if (console_restored.test_and_set()) return;
+  if (UINT code_page = saved_input_code_page) SetConsoleCP(code_page);
+  if (UINT code_page = saved_output_code_page) SetConsoleOutputCP(code_page);
+  if (title_saved) SetConsoleTitleW(saved_title);
+}
+
+// Ctrl+C, Ctrl+Break or a closed window: the player's code pages and title
+// come back, then the default handler ends the program.
 BOOL WINAPI on_console_event(DWORD) {
-  restore_code_pages();
+  restore_console();
   return FALSE;
 }
 
@@ -75,6 +88,14 @@ void blank_screen_buffer(HANDLE output) {
   FillConsoleOutputCharacterA(output, ' ', cells, home, &done);
   FillConsoleOutputAttribute(output, info.wAttributes, cells, home, &done);
   SetConsoleCursorPosition(output, home);
+}
+
+// The size of the screen buffer, which the board is drawn in; 0 by 0 when
+// it cannot be had.
+::COORD screen_buffer_size(HANDLE output) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(output, &info)) return ::COORD{0, 0};
+  return info.dwSize;
 }
 
 long long performance_ticks() {
@@ -124,23 +145,29 @@ class WindowsConsole : public Console {
 
   ~WindowsConsole() override {
     flush();
-    restore_code_pages();
+    restore_console();
   }
 
   WindowsConsole(const WindowsConsole&) = delete;
   WindowsConsole& operator=(const WindowsConsole&) = delete;
 
+  // Each screen cycle starts here, so this is where a screen buffer too
+  // small for the board holds the game back.
   void clear_screen() override {
     if (!stdout_is_console_) {
       pending_ += escape::kClearScreen;
       return;
     }
     flush();
+    wait_while_screen_buffer_too_small();
     blank_screen_buffer(output_);
   }
 
   // The console window's title, whether or not standard output goes there.
-  void set_title(std::string_view title) override { SetConsoleTitleA(std::string(title).c_str()); }
+  void set_title(std::string_view title) override {
+    save_title();
+    SetConsoleTitleA(std::string(title).c_str());
+  }
 
   HANDLE std_handle(int which) override { return GetStdHandle(static_cast<DWORD>(which)); }
 
@@ -157,21 +184,32 @@ class WindowsConsole : public Console {
 
   bool read_word(std::string& word) override {
     flush();
+    last_read_was_key_ = false;
     word.clear();
     if (cannot_read() || !input_.read_word(word)) return end_of_input();
     return true;
   }
 
   // A console hands over whole lines and _getch bypasses them, so what is
-  // buffered there is all of the current line; a pipe may bring the rest later.
-  void discard_pending_input() override { input_.discard_line(!stdin_is_console_); }
+  // buffered there is all of the current line, and after a key read nothing
+  // the player typed; a pipe may bring the rest of its line later.
+  void discard_pending_input() override {
+    if (stdin_is_console_ && last_read_was_key_) return;
+    input_.discard_line(!stdin_is_console_);
+  }
 
+  // On redirected input a line ends with a line feed, never with the 13 of
+  // Enter that _getch gives.
   int read_key() override {
     flush();
+    last_read_was_key_ = true;
     int code = -1;
     if (!cannot_read()) code = stdin_is_console_ ? _getch() : input_.read_byte();
-    if (code < 0) end_of_input();
-    return code < 0 ? END_OF_INPUT : code;
+    if (code < 0) {
+      end_of_input();
+      return END_OF_INPUT;
+    }
+    return !stdin_is_console_ && code == '\n' ? ENTER : code;
   }
 
   void pause_ms(int milliseconds) override {
@@ -207,6 +245,25 @@ class WindowsConsole : public Console {
 
   bool cannot_read() const { return output_failed_ || input_ended_; }
 
+  // The notice, again after every change of size, until the board fits.
+  // The console keeps what the player types meanwhile in its own input
+  // queue, and its input handle stays signalled while it holds anything,
+  // so this looks at the size again a few times a second instead.
+  void wait_while_screen_buffer_too_small() {
+    constexpr DWORD kLookAgainMs = 100;
+    ::COORD shown{0, 0};
+    for (::COORD size = screen_buffer_size(output_); too_small(size.X, size.Y) && !output_failed_;
+         size = screen_buffer_size(output_)) {
+      if (size.X != shown.X || size.Y != shown.Y) {
+        blank_screen_buffer(output_);
+        pending_ += kSmallWindowNotice;
+        flush();
+        shown = size;
+      }
+      Sleep(kLookAgainMs);
+    }
+  }
+
   bool end_of_input() {
     input_ended_ = true;
     return false;
@@ -220,6 +277,7 @@ class WindowsConsole : public Console {
   long long start_ticks_;
   long long ticks_per_second_;
   std::string pending_;
+  bool last_read_was_key_ = false;
   bool output_failed_ = false;
   bool input_ended_ = false;
 };

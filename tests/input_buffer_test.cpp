@@ -113,5 +113,20 @@ TEST(InputBuffer, OverlongWordKeptShortAndConsumedWhole) {
   EXPECT_EQ(word, "B2");
 }
 
+// What a wait takes in stays for the reads after it, end of input included;
+// bytes put back are read first.
+TEST(InputBuffer, TakenInAheadAndPutBack) {
+  ChunkSource source({"A1\n", "B2"});
+  InputBuffer input(source);
+  EXPECT_TRUE(input.read_more());
+  EXPECT_TRUE(input.read_more());
+  EXPECT_FALSE(input.read_more());
+  EXPECT_EQ(input.buffered(), 5u);
+  EXPECT_EQ(input.read_byte(), 'A');
+  input.unread("xA");
+  EXPECT_EQ(run(input, {Op::kWord, Op::kWord, Op::kWord}),
+            (std::vector<std::string>{"xA1", "B2", kEnd}));
+}
+
 }  // namespace
 }  // namespace torlesk

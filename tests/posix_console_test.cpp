@@ -1,26 +1,43 @@
 // The real POSIX console, run in forked children whose standard input and
 // output are pipes or a pseudo-terminal, judged by the bytes it writes.
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "console/console.h"
+#include "console/posix_wait.h"
 
 namespace torlesk {
 namespace {
 
 // Generous: only a broken console ever waits this long.
 constexpr int kGiveUpMs = 2000;
+
+const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
+const std::string kNotice = "La finestra e' troppo piccola: servono almeno 37 colonne e 21 righe.";
+
+// A child that has already gone must not take the test binary with it: a
+// write to it fails with EPIPE instead.
+class IgnoreBrokenPipes : public testing::Environment {
+ public:
+  void SetUp() override { signal(SIGPIPE, SIG_IGN); }
+};
+const testing::Environment* const kIgnoreBrokenPipes =
+    testing::AddGlobalTestEnvironment(new IgnoreBrokenPipes);
 
 // Reads from `fd` into `got` until it holds `wanted`, the writer goes away,
 // or kGiveUpMs pass without a byte.
@@ -35,12 +52,14 @@ void read_until(int fd, std::string& got, std::string_view wanted = {}) {
   }
 }
 
-void write_all(int fd, std::string_view bytes) {
+// False, with errno set, when a write fails.
+bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n <= 0) return;
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 int wait_for_child(pid_t child) {
@@ -54,8 +73,27 @@ void put_key(int key) {
   put(' ');
 }
 
-// Runs `game` in a child on platform_console(), standard input and output
-// being pipes; the child leaves through exit(), as the game does.
+// In a fresh child: SIGPIPE as a shell leaves it, no core files, then the
+// game on platform_console(). The console's destructor makes the game's
+// last write, as at the game's exit; the child then leaves through _exit,
+// since the parent's atexit handlers and static objects are not its own.
+[[noreturn]] void run_game_in_child(const std::function<int()>& game) {
+  signal(SIGPIPE, SIG_DFL);
+  rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  use_console(platform_console());
+  int code = game();
+  platform_console().~Console();
+  _exit(code);
+}
+
+// What the parent's stdio holds must not be written twice.
+pid_t fork_flushed() {
+  std::fflush(nullptr);
+  return fork();
+}
+
+// Runs `game` in a child, standard input and output being pipes.
 struct PipeRun {
   pid_t child;
   int to_stdin;
@@ -67,7 +105,7 @@ PipeRun start_on_pipes(const std::function<int()>& game, bool stdout_reader_clos
   int output[2];
   if (pipe(input) != 0 || pipe(output) != 0) std::abort();
   if (stdout_reader_closed) close(output[0]);
-  pid_t child = fork();
+  pid_t child = fork_flushed();
   if (child == 0) {
     dup2(input[0], STDIN_FILENO);
     dup2(output[1], STDOUT_FILENO);
@@ -75,8 +113,7 @@ PipeRun start_on_pipes(const std::function<int()>& game, bool stdout_reader_clos
     close(input[1]);
     close(output[1]);
     if (!stdout_reader_closed) close(output[0]);
-    use_console(platform_console());
-    std::exit(game());
+    run_game_in_child(game);
   }
   close(input[0]);
   close(output[1]);
@@ -94,18 +131,20 @@ TEST(PosixConsole, ScreenGoesOutTranslatedBeforeTheRead) {
     put(word);
     return 0;
   });
-  const std::string screen = "\x1b[22;0t\x1b]0;Torlesk à\x07\x1b[H\x1b[2J\x1b[3J╔═╗\x1b[5;3H";
+  const std::string screen = "\x1b[22;0t\x1b]0;Torlesk à\x07" + kClear + "╔═╗\x1b[5;3H";
   std::string got;
   read_until(run.from_stdout, got, screen);
   EXPECT_EQ(got, screen) << "the screen must be out while the game waits for the word";
-  write_all(run.to_stdin, "città\n");
+  EXPECT_TRUE(write_all(run.to_stdin, "città\n"));
   close(run.to_stdin);
   read_until(run.from_stdout, got);
   EXPECT_EQ(got, screen + "città" + "\x1b[23;0t");
   EXPECT_EQ(wait_for_child(run.child), 0);
 }
 
-TEST(PosixConsole, PipedWordsDiscardsAndRawKeys) {
+// A key read on a pipe takes one byte, its discard the rest of that line,
+// and the line feed that ends a line is Enter.
+TEST(PosixConsole, PipedWordsDiscardsAndKeys) {
   PipeRun run = start_on_pipes([] {
     std::string word;
     while (read_word(word)) {
@@ -113,16 +152,20 @@ TEST(PosixConsole, PipedWordsDiscardsAndRawKeys) {
       discard_pending_input();
       if (word == "B2") break;
     }
-    for (int i = 0; i < 5; ++i) put_key(read_key());
+    for (int i = 0; i < 3; ++i) {
+      put_key(read_key());
+      discard_pending_input();
+    }
+    for (int i = 0; i < 6; ++i) put_key(read_key());
     put(read_word(word) ? "word" : "no word");
     put(input_ended() ? " ended" : " not ended");
     return 0;
   });
-  write_all(run.to_stdin, "A1 junk\nB2\n\x1b[A\xc3\xa0");
+  EXPECT_TRUE(write_all(run.to_stdin, "A1 junk\nB2\nyes\n\nz\n\x1b[A\xc3\xa0\n"));
   close(run.to_stdin);
   std::string got;
   read_until(run.from_stdout, got);
-  EXPECT_EQ(got, "A1 B2 27 91 65 195 160 no word ended");
+  EXPECT_EQ(got, "A1 B2 121 13 122 27 91 65 195 160 13 no word ended");
   EXPECT_EQ(wait_for_child(run.child), 0);
 }
 
@@ -138,46 +181,49 @@ TEST(PosixConsole, FailedWriteEndsInput) {
         return faults;
       },
       true);
-  write_all(run.to_stdin, "A1\nx");
+  // The child may be gone before the input reaches it.
+  if (!write_all(run.to_stdin, "A1\nx")) {
+    EXPECT_EQ(errno, EPIPE) << strerror(errno);
+  }
   close(run.to_stdin);
   int status = wait_for_child(run.child);
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// A child on a pseudo-terminal; the parent plays the player at the master.
+// A child on a pseudo-terminal of the given size (0 by 0: none reported);
+// the parent plays the player at the master.
 struct TerminalRun {
   pid_t child;
   int master;
 };
 
-TerminalRun start_on_terminal(const std::function<int()>& game) {
+TerminalRun start_on_terminal(const std::function<int()>& game, winsize size = {}) {
   int master = -1;
-  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  std::fflush(nullptr);
+  pid_t child = forkpty(&master, nullptr, nullptr, &size);
   if (child < 0) std::abort();
-  if (child == 0) {
-    use_console(platform_console());
-    std::exit(game());
-  }
+  if (child == 0) run_game_in_child(game);
   return {child, master};
 }
 
 bool in_line_mode(int master) {
   termios settings{};
   tcgetattr(master, &settings);
-  return (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+  return (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO) && (settings.c_iflag & IXON);
 }
 
 bool in_raw_mode(int master) {
   termios settings{};
   tcgetattr(master, &settings);
-  return (settings.c_lflag & (ICANON | ECHO)) == 0 && (settings.c_lflag & ISIG) != 0;
+  return (settings.c_lflag & (ICANON | ECHO)) == 0 && (settings.c_lflag & ISIG) != 0 &&
+         (settings.c_iflag & IXON) == 0;
 }
 
 TEST(PosixConsole, RawKeysOnATerminalThenLineModeAgain) {
   TerminalRun run = start_on_terminal([] {
     put("tasto? ");
-    for (int i = 0; i < 6; ++i) put_key(read_key());
+    for (int i = 0; i < 8; ++i) put_key(read_key());
     put("parola? ");
     std::string word;
     read_word(word);
@@ -187,20 +233,155 @@ TEST(PosixConsole, RawKeysOnATerminalThenLineModeAgain) {
   std::string got;
   read_until(run.master, got, "tasto? ");
   EXPECT_TRUE(in_raw_mode(run.master));
-  write_all(run.master, "\x1b[1;5A\x1bx\x7f\x1b");  // the last Escape alone: 50 ms, then 27
+  // Ctrl+S and Ctrl+Q, then the last Escape alone: 50 ms, then 27.
+  EXPECT_TRUE(write_all(run.master, "\x1b[1;5A\x1bx\x7f\x13\x11\x1b"));
   read_until(run.master, got, "parola? ");
   EXPECT_TRUE(in_line_mode(run.master));
-  write_all(run.master, "ok\n");
+  EXPECT_TRUE(write_all(run.master, "ok\n"));
   read_until(run.master, got, "]");
-  EXPECT_EQ(got, "tasto? 224 72 27 120 8 27 parola? ok\r\n[ok]");
+  EXPECT_EQ(got, "tasto? 224 72 27 120 8 19 17 27 parola? ok\r\n[ok]");
   EXPECT_EQ(wait_for_child(run.child), 0);
   close(run.master);
 }
 
-TEST(PosixConsole, SignalDuringKeyReadRestoresTerminal) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal_number));
+// Keys typed in one burst, as a paste or a slow link brings them, each
+// read with the discard that follows a key read; then a word read with
+// its discard of the rest of the line.
+TEST(PosixConsole, KeysTypedAheadSurviveTheDiscard) {
+  TerminalRun run = start_on_terminal([] {
+    put("tasti? ");
+    for (int i = 0; i < 6; ++i) {
+      put_key(read_key());
+      discard_pending_input();
+    }
+    std::string word;
+    for (int i = 0; i < 2; ++i) {
+      put("parola? ");
+      read_word(word);
+      discard_pending_input();
+      put("[" + word + "]");
+    }
+    return 0;
+  });
+  std::string got;
+  read_until(run.master, got, "tasti? ");
+  // An arrow's two codes, then Alt+x as Escape and x.
+  EXPECT_TRUE(write_all(run.master, "tor\x1b[A\x1bx"));
+  read_until(run.master, got, "parola? ");
+  EXPECT_TRUE(write_all(run.master, "A1 junk\n"));
+  read_until(run.master, got, "[xA1]parola? ");
+  EXPECT_TRUE(write_all(run.master, "B2\n"));
+  read_until(run.master, got, "[B2]");
+  EXPECT_EQ(got, "tasti? 116 111 114 224 72 27 parola? A1 junk\r\n[xA1]parola? B2\r\n[B2]");
+  EXPECT_EQ(wait_for_child(run.child), 0);
+  close(run.master);
+}
+
+void resize(int master, unsigned short columns, unsigned short rows) {
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = rows;
+  ioctl(master, TIOCSWINSZ, &size);
+}
+
+int clear_then_wait_for_a_word() {
+  clear_screen();
+  put("tabellone ");
+  std::string word;
+  put(read_word(word) ? "[" + word + "]" : "fine");
+  return 0;
+}
+
+// The notice after every change of size while the board does not fit,
+// the typed line kept; then the screen cycle goes on.
+TEST(PosixConsole, WindowTooSmallWaitsUntilTheBoardFits) {
+  TerminalRun run = start_on_terminal(clear_then_wait_for_a_word, {15, 80, 0, 0});
+  std::string got;
+  read_until(run.master, got, kNotice);
+  resize(run.master, 36, 30);
+  read_until(run.master, got, kNotice + kClear + kNotice);
+  EXPECT_TRUE(write_all(run.master, "A1\n"));
+  read_until(run.master, got, "A1\r\n");
+  resize(run.master, 37, 21);
+  read_until(run.master, got, "]");
+  EXPECT_EQ(got, kClear + kNotice + kClear + kNotice + "A1\r\n" + kClear + "tabellone [A1]");
+  EXPECT_EQ(wait_for_child(run.child), 0);
+  close(run.master);
+}
+
+TEST(PosixConsole, WindowOfUnknownOrLargeEnoughSizeDrawsAtOnce) {
+  const winsize sizes[] = {{0, 0, 0, 0}, {21, 37, 0, 0}, {0, 20, 0, 0}};
+  for (const winsize& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row));
+    TerminalRun run = start_on_terminal(clear_then_wait_for_a_word, size);
+    std::string got;
+    read_until(run.master, got, "tabellone ");
+    EXPECT_EQ(got, kClear + "tabellone ");
+    EXPECT_TRUE(write_all(run.master, "B2\n"));
+    read_until(run.master, got, "]");
+    EXPECT_EQ(wait_for_child(run.child), 0);
+    close(run.master);
+  }
+}
+
+// Standard input a pipe, standard output a small terminal: the end of
+// input ends the wait, and the game's next read finds it.
+TEST(PosixConsole, EndOfInputEndsTheWaitOfASmallWindow) {
+  int input[2];
+  int master = -1;
+  int terminal = -1;
+  winsize small{10, 30, 0, 0};
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, &small), 0);
+  pid_t child = fork_flushed();
+  if (child == 0) {
+    dup2(input[0], STDIN_FILENO);
+    dup2(terminal, STDOUT_FILENO);
+    close(input[1]);
+    close(master);
+    run_game_in_child(clear_then_wait_for_a_word);
+  }
+  close(input[0]);
+  close(terminal);
+  std::string got;
+  read_until(master, got, kNotice);
+  close(input[1]);
+  read_until(master, got, "tabellone fine");
+  EXPECT_EQ(got, kClear + kNotice + kClear + "tabellone fine");
+  EXPECT_EQ(wait_for_child(child), 0);
+  close(master);
+}
+
+volatile bool keep_recursing = true;
+
+// Uses up the stack, as a runaway recursion would.
+int overflow_stack(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (!keep_recursing) return frame[0];
+  return overflow_stack(depth + 1) + frame[0];
+}
+
+extern "C" void on_overflow_request(int) {
+  overflow_stack(0);
+}
+
+struct FatalSignal {
+  int sent;
+  int ends_the_game;
+};
+
+TEST(PosixConsole, FatalSignalDuringKeyReadRestoresTerminal) {
+  // SIGUSR1 stands for a stack overflow: its handler runs out of stack.
+  const FatalSignal signals[] = {
+      {SIGINT, SIGINT},   {SIGTERM, SIGTERM}, {SIGHUP, SIGHUP}, {SIGQUIT, SIGQUIT},
+      {SIGABRT, SIGABRT}, {SIGSEGV, SIGSEGV}, {SIGBUS, SIGBUS}, {SIGFPE, SIGFPE},
+      {SIGILL, SIGILL},   {SIGUSR1, SIGSEGV},
+  };
+  for (const FatalSignal& fatal : signals) {
+    SCOPED_TRACE(strsignal(fatal.sent));
     TerminalRun run = start_on_terminal([] {
+      signal(SIGUSR1, on_overflow_request);
       set_title("Torlesk");
       read_key();
       return 0;
@@ -208,14 +389,97 @@ TEST(PosixConsole, SignalDuringKeyReadRestoresTerminal) {
     std::string got;
     read_until(run.master, got, "\x07");
     ASSERT_TRUE(in_raw_mode(run.master));
-    kill(run.child, signal_number);
+    kill(run.child, fatal.sent);
     int status = wait_for_child(run.child);
     read_until(run.master, got);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == fatal.ends_the_game)
+        << "status " << status;
     EXPECT_TRUE(in_line_mode(run.master));
     EXPECT_EQ(got, "\x1b[22;0t\x1b]0;Torlesk\x07\x1b[23;0t");
     close(run.master);
   }
+}
+
+// A shell running the game in the background ignores these for it.
+TEST(PosixConsole, SignalIgnoredAtTheStartStaysIgnored) {
+  struct sigaction ignore {};
+  struct sigaction interrupt_before {};
+  struct sigaction quit_before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &interrupt_before);
+  sigaction(SIGQUIT, &ignore, &quit_before);
+  TerminalRun run = start_on_terminal([] {
+    put("tasto? ");
+    put_key(read_key());
+    return 0;
+  });
+  sigaction(SIGINT, &interrupt_before, nullptr);
+  sigaction(SIGQUIT, &quit_before, nullptr);
+  std::string got;
+  read_until(run.master, got, "tasto? ");
+  ASSERT_TRUE(in_raw_mode(run.master));
+  kill(run.child, SIGINT);
+  kill(run.child, SIGQUIT);
+  EXPECT_TRUE(write_all(run.master, "x"));
+  read_until(run.master, got);
+  EXPECT_EQ(got, "tasto? 120 ");
+  int status = wait_for_child(run.child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  close(run.master);
+}
+
+// The waiting helper, in this process, on a pseudo-terminal.
+class TerminalWait : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0); }
+  void TearDown() override {
+    if (master >= 0) close(master);
+    close(terminal);
+  }
+  int master = -1;
+  int terminal = -1;
+};
+
+TEST_F(TerminalWait, ReadyOnlyForWhatTheTerminalCanDo) {
+  using posix::Direction;
+  EXPECT_FALSE(posix::wait_until_ready(terminal, Direction::kRead, 20)) << "nothing was typed";
+  EXPECT_TRUE(posix::wait_until_ready(terminal, Direction::kWrite, 0));
+  ASSERT_TRUE(write_all(master, "x\n"));
+  EXPECT_TRUE(posix::wait_until_ready(terminal, Direction::kRead, kGiveUpMs));
+  int closed = dup(terminal);
+  close(closed);
+  EXPECT_FALSE(posix::wait_until_ready(closed, Direction::kRead, kGiveUpMs))
+      << "a closed descriptor is no input";
+  close(master);
+  master = -1;
+  EXPECT_TRUE(posix::wait_until_ready(terminal, Direction::kRead, kGiveUpMs))
+      << "a hung-up terminal has its end of input to read";
+}
+
+extern "C" void on_test_signal(int) {}
+
+TEST_F(TerminalWait, InputOrASignalUnblockedForTheWait) {
+  struct sigaction action {};
+  struct sigaction before {};
+  action.sa_handler = on_test_signal;
+  sigaction(SIGUSR2, &action, &before);
+  sigset_t usr2;
+  sigset_t outside;
+  sigemptyset(&usr2);
+  sigaddset(&usr2, SIGUSR2);
+  sigprocmask(SIG_BLOCK, &usr2, &outside);
+  sigset_t during = outside;
+  sigdelset(&during, SIGUSR2);
+
+  raise(SIGUSR2);  // held until the wait
+  EXPECT_EQ(posix::wait_for_input_or_signal(terminal, during), posix::WakeUp::kSignal);
+  ASSERT_TRUE(write_all(master, "x\n"));
+  EXPECT_EQ(posix::wait_for_input_or_signal(terminal, during), posix::WakeUp::kInput);
+  raise(SIGUSR2);
+  EXPECT_EQ(posix::wait_for_input_or_signal(-1, during), posix::WakeUp::kSignal);
+
+  sigprocmask(SIG_SETMASK, &outside, nullptr);
+  sigaction(SIGUSR2, &before, nullptr);
 }
 
 }  // namespace

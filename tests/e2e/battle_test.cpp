@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,34 @@ TEST_F(Battle, HiddenWordWithAWrongKeyTakesThreeKeysAndPromptsAgain) {
        kShotPromptFirstRow, kShotPromptSecondRow, ""}));
   EXPECT_NE(terminal.modes().c_lflag & ICANON, 0u) << "the game still waits for a key";
   EXPECT_EQ(terminal.bells(), 0);
+}
+
+bool lists_ten_cells(const std::string& row) {
+  std::istringstream words(row);
+  int cells = 0;
+  for (std::string word; words >> word; ++cells) {
+    bool cell =
+        word.size() == 2 && word[0] >= 'A' && word[0] <= 'I' && word[1] >= '1' && word[1] <= '9';
+    if (!cell) return false;
+  }
+  return cells == 10;
+}
+
+// A paste, or a slow remote link: the three keys come in one write, and
+// the discard after each key read keeps the keys after it.
+TEST_F(Battle, HiddenKeysTypedInOneBurstListTheComputersShips) {
+  ASSERT_TRUE(start_battle(terminal, kFleet));
+  std::vector<std::string> presses;
+  ASSERT_TRUE(key_presses_for(settings::hidden_keys, presses));
+  std::string burst;
+  for (const std::string& press : presses) burst += press;
+  ASSERT_TRUE(type_line(terminal, settings::hidden_word));
+  ASSERT_TRUE(terminal.send(burst));
+  ASSERT_TRUE(terminal.wait_until_idle());
+
+  int listing = last_row_starting_with(terminal, kShotPromptFirstRow) - 2;
+  EXPECT_EQ(listing, kFirstRowBelowBoard + 4) << terminal.dump();
+  EXPECT_TRUE(lists_ten_cells(terminal.row(listing))) << terminal.dump();
 }
 
 }  // namespace

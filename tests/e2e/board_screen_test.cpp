@@ -46,7 +46,8 @@ TEST_F(BoardScreen, DrawsEveryCharacterOfTheBoardInACellOfItsOwn) {
     SCOPED_TRACE(testing::Message() << "row " << y);
     std::vector<std::string> expected = characters_of(kBoard[y]);
     for (int x = 0; x < kColumns; ++x) {
-      std::string wanted = x < static_cast<int>(expected.size()) ? expected[x] : " ";
+      auto at = static_cast<std::size_t>(x);
+      std::string wanted = at < expected.size() ? expected[at] : " ";
       ASSERT_EQ(terminal.cell(x, y), wanted) << "column " << x << "\n" << terminal.dump();
     }
   }

@@ -36,13 +36,13 @@ Marks ships(const std::vector<std::string>& cells) {
 
 TEST_F(Placement, ShowsEachShipAsAPlusWhereItWasTyped) {
   std::vector<std::string> placed;
-  for (int k = 0; k < 9; ++k) {
+  for (std::size_t k = 0; k < 9; ++k) {
     SCOPED_TRACE(testing::Message() << "after " << kFleet[k]);
     ASSERT_TRUE(type_line(terminal, kFleet[k]));
     placed.push_back(kFleet[k]);
     ASSERT_TRUE(terminal.wait_until_idle());
     EXPECT_EQ(marks_shown(terminal), marks_picture(ships(placed)));
-    EXPECT_EQ(terminal.row(kPromptRow), ship_prompt(k + 2));
+    EXPECT_EQ(terminal.row(kPromptRow), ship_prompt(static_cast<int>(k) + 2));
     EXPECT_EQ(terminal.cursor().row, kPromptRow);
   }
   EXPECT_EQ(terminal.bells(), 0);

@@ -141,15 +141,17 @@ std::vector<std::string> characters_of(std::string_view text) {
   return characters;
 }
 
-testing::AssertionResult type_line(Terminal& terminal, std::string_view word) {
-  return terminal.send(std::string(word) + std::string(kEnter));
+testing::AssertionResult type_line(Terminal& terminal, std::string_view word, Input input) {
+  std::string_view line_end = input == Input::kPipe ? "\n" : kEnter;
+  return terminal.send(std::string(word) + std::string(line_end));
 }
 
-testing::AssertionResult start_battle(Terminal& terminal, const std::vector<std::string>& fleet) {
+testing::AssertionResult start_battle(Terminal& terminal, const std::vector<std::string>& fleet,
+                                      Input input) {
   for (const std::string& cell : fleet) {
-    if (auto typed = type_line(terminal, cell); !typed) return typed;
+    if (auto typed = type_line(terminal, cell, input); !typed) return typed;
   }
-  if (auto answered = type_line(terminal, "S"); !answered) return answered;
+  if (auto answered = type_line(terminal, "S", input); !answered) return answered;
   if (auto idle = terminal.wait_until_idle(kComputerPlacementPatience); !idle) return idle;
   if (terminal.row(kFirstRowBelowBoard + 1) != kShotPromptFirstRow) {
     return testing::AssertionFailure() << "no shot prompt after the fleet:\n" << terminal.dump();
@@ -157,10 +159,15 @@ testing::AssertionResult start_battle(Terminal& terminal, const std::vector<std:
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std::string>& ships) {
+testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std::string>& ships,
+                                             Input input) {
   std::vector<std::string> presses;
-  if (auto keys = key_presses_for(settings::hidden_keys, presses); !keys) return keys;
-  if (auto typed = type_line(terminal, settings::hidden_word); !typed) return typed;
+  if (input == Input::kPipe) {
+    for (int code : settings::hidden_keys) presses.push_back({static_cast<char>(code), '\n'});
+  } else if (auto keys = key_presses_for(settings::hidden_keys, presses); !keys) {
+    return keys;
+  }
+  if (auto typed = type_line(terminal, settings::hidden_word, input); !typed) return typed;
   for (const std::string& press : presses) {
     if (auto sent = terminal.send(press); !sent) return sent;
   }
@@ -172,11 +179,11 @@ testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult win_battle(Terminal& terminal) {
+testing::AssertionResult win_battle(Terminal& terminal, Input input) {
   std::vector<std::string> ships;
-  if (auto listed = list_computer_ships(terminal, ships); !listed) return listed;
-  for (int k = 0; k < 9; ++k) {
-    if (auto shot = type_line(terminal, ships[k]); !shot) return shot;
+  if (auto listed = list_computer_ships(terminal, ships, input); !listed) return listed;
+  for (std::size_t k = 0; k < 9; ++k) {
+    if (auto shot = type_line(terminal, ships[k], input); !shot) return shot;
   }
   if (auto idle = terminal.wait_until_idle(); !idle) return idle;
   if (last_row_starting_with(terminal, kFinalPrompt) < 0) {
@@ -198,18 +205,18 @@ std::string cell_missing(const std::vector<std::string>& ships, const std::set<s
 testing::AssertionResult rows_are(const Terminal& terminal, int first,
                                   const std::vector<std::string>& rows) {
   std::string wrong;
-  for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
-    std::string shown = terminal.row(first + k);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    int y = first + static_cast<int>(k);
+    std::string shown = terminal.row(y);
     if (shown == rows[k]) continue;
-    wrong +=
-        "row " + std::to_string(first + k) + " reads \"" + shown + "\", not \"" + rows[k] + "\"\n";
+    wrong += "row " + std::to_string(y) + " reads \"" + shown + "\", not \"" + rows[k] + "\"\n";
   }
   if (wrong.empty()) return testing::AssertionSuccess();
   return testing::AssertionFailure() << wrong << "the screen:\n" << terminal.dump();
 }
 
 int last_row_starting_with(const Terminal& terminal, std::string_view text) {
-  for (int y = kRows - 1; y >= 0; --y) {
+  for (int y = terminal.rows() - 1; y >= 0; --y) {
     if (terminal.row(y).starts_with(text)) return y;
   }
   return -1;

@@ -21,6 +21,8 @@ inline constexpr char kShotPromptFirstRow[] =
 inline constexpr char kShotPromptSecondRow[] =
     "ria (inserisci ESC per uscire o NAVI per le coordinate delle navi rimaste):";
 inline constexpr char kFinalPrompt[] = "Premi Invio per uscire . . .";
+inline constexpr char kSmallWindowNotice[] =
+    "La finestra e' troppo piccola: servono almeno 37 colonne e 21 righe.";
 
 // The computer places its fleet with a pause of up to a second per try.
 inline constexpr milliseconds kComputerPlacementPatience{30000};
@@ -45,19 +47,22 @@ std::string marks_picture(const Marks& marks);
 // The UTF-8 characters of a text, one per cell it fills.
 std::vector<std::string> characters_of(std::string_view text);
 
-// A word typed at a prompt, then Enter.
-testing::AssertionResult type_line(Terminal& terminal, std::string_view word);
+// A word typed at a prompt, then Enter; on a pipe, a line.
+testing::AssertionResult type_line(Terminal& terminal, std::string_view word,
+                                   Input input = Input::kTerminal);
 
 // Types the ten ships, keeps the fleet and waits for the first shot prompt.
-testing::AssertionResult start_battle(Terminal& terminal, const std::vector<std::string>& fleet);
+testing::AssertionResult start_battle(Terminal& terminal, const std::vector<std::string>& fleet,
+                                      Input input = Input::kTerminal);
 
-// The hidden test command and its keys; `ships` gets the computer's ships
-// afloat, as listed.
-testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std::string>& ships);
+// The hidden test command and its keys (on a pipe one byte per line);
+// `ships` gets the computer's ships afloat, as listed.
+testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std::string>& ships,
+                                             Input input = Input::kTerminal);
 
 // Sinks nine of the computer's ships, found by the hidden command, and
 // waits for the final prompt.
-testing::AssertionResult win_battle(Terminal& terminal);
+testing::AssertionResult win_battle(Terminal& terminal, Input input = Input::kTerminal);
 
 // The first cell, A1 to I9, that is neither among `ships` nor among `shot`.
 std::string cell_missing(const std::vector<std::string>& ships, const std::set<std::string>& shot);

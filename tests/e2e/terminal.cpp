@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,10 +62,14 @@ int exit_code_of(int status) {
   return -1;
 }
 
-[[noreturn]] void run_in_child(const char* program, int go) {
+// No core file from the signals the tests send.
+[[noreturn]] void run_in_child(const char* program, int go, int piped_input) {
   char byte;
   while (read(go, &byte, 1) < 0 && errno == EINTR) {
   }
+  if (piped_input >= 0) dup2(piped_input, STDIN_FILENO);
+  rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
   unsetenv("LC_ALL");
@@ -92,8 +98,9 @@ testing::AssertionResult killed_by(int status, int signal_number) {
   return testing::AssertionFailure() << "the game " << ending_of(status);
 }
 
-Terminal::Terminal(const char* program) {
-  vterm_ = vterm_new(kRows, kColumns);
+Terminal::Terminal(const char* program, int columns, int rows, Input input)
+    : columns_(columns), rows_(rows) {
+  vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
   static const VTermScreenCallbacks callbacks = [] {
@@ -104,7 +111,7 @@ Terminal::Terminal(const char* program) {
   }();
   vterm_screen_set_callbacks(screen_, &callbacks, this);
   vterm_screen_reset(screen_, 1);
-  start(program);
+  start(program, input);
 }
 
 Terminal::~Terminal() {
@@ -114,26 +121,29 @@ Terminal::~Terminal() {
   }
   if (pidfd_ >= 0) close(pidfd_);
   if (master_ >= 0) close(master_);
+  if (input_ >= 0 && input_ != master_) close(input_);
   vterm_free(vterm_);
 }
 
 // The child holds back until the modes before the start are taken, so that
 // nothing the game does can change them first.
-void Terminal::start(const char* program) {
+void Terminal::start(const char* program, Input input) {
   int go[2];
-  if (pipe2(go, O_CLOEXEC) != 0) {
+  int piped[2] = {-1, -1};
+  if (pipe2(go, O_CLOEXEC) != 0 || (input == Input::kPipe && pipe2(piped, O_CLOEXEC) != 0)) {
     ADD_FAILURE() << "pipe: " << strerror(errno);
     return;
   }
   winsize size{};
-  size.ws_row = kRows;
-  size.ws_col = kColumns;
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
   child_ = forkpty(&master_, nullptr, nullptr, &size);
   if (child_ == 0) {
     close(go[1]);
-    run_in_child(program, go[0]);
+    run_in_child(program, go[0], piped[0]);
   }
   close(go[0]);
+  if (piped[0] >= 0) close(piped[0]);
   if (child_ < 0) {
     ADD_FAILURE() << "forkpty: " << strerror(errno);
     master_ = -1;
@@ -144,6 +154,7 @@ void Terminal::start(const char* program) {
     // glibc 2.36 declares pidfd_open without C linkage.
     pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
   }
+  input_ = input == Input::kPipe ? piped[1] : master_;
   close(go[1]);
 }
 
@@ -151,7 +162,7 @@ testing::AssertionResult Terminal::send(std::string_view bytes) {
   if (auto idle = wait_until_idle(); !idle) return idle;
   bytes_sent_ += static_cast<long long>(bytes.size());
   while (!bytes.empty()) {
-    ssize_t written = write(master_, bytes.data(), bytes.size());
+    ssize_t written = write(input_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -181,7 +192,7 @@ testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout) {
 testing::AssertionResult Terminal::wait_for_text(std::string_view text, milliseconds timeout) {
   auto deadline = Clock::now() + timeout;
   for (;;) {
-    for (int y = 0; y < kRows; ++y) {
+    for (int y = 0; y < rows_; ++y) {
       if (row(y).find(text) != std::string::npos) return testing::AssertionSuccess();
     }
     bool alive = running();
@@ -224,13 +235,24 @@ void Terminal::deliver_signal(int signal_number) {
 
 void Terminal::hang_up() {
   if (master_ < 0) return;
+  if (input_ == master_) input_ = -1;
   close(master_);
   master_ = -1;
 }
 
+void Terminal::resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  vterm_set_size(vterm_, rows_, columns_);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
 std::string Terminal::row(int y) const {
   std::string text;
-  for (int x = 0; x < kColumns; ++x) text += cell(x, y);
+  for (int x = 0; x < columns_; ++x) text += cell(x, y);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
@@ -259,7 +281,7 @@ termios Terminal::modes() const {
 }
 
 std::string Terminal::dump() const {
-  int last = kRows - 1;
+  int last = rows_ - 1;
   while (last > 0 && row(last).empty()) --last;
   std::ostringstream out;
   for (int y = 0; y <= last; ++y) out << (y < 10 ? " " : "") << y << "|" << row(y) << "\n";
@@ -314,12 +336,12 @@ void Terminal::feed(std::string_view bytes) {
   held_.erase(0, cut);
 }
 
-// Having read every byte sent, then blocked in a read of its terminal: that
-// read is a new one, and anything else the game does needs more input. In
+// Having read every byte sent, then blocked in a wait for its input: that
+// wait is a new one, and anything else the game does needs more input. In
 // that order, since the count of bytes read grows only as a read returns.
 bool Terminal::waits_for_input() {
   long long read_so_far = bytes_read_by_game();
-  if (!in_terminal_read()) return false;
+  if (!in_wait_for_input()) return false;
   // The first wait, before any input, tells what the program read at its start.
   if (read_before_input_ < 0 && bytes_sent_ == 0 && bytes_read_by_game() == read_so_far) {
     read_before_input_ = read_so_far;
@@ -327,12 +349,18 @@ bool Terminal::waits_for_input() {
   return read_before_input_ >= 0 && read_so_far >= read_before_input_ + bytes_sent_;
 }
 
-bool Terminal::in_terminal_read() const {
+// A read of standard input, or a wait without a time limit on it alone (as
+// for a window too small): a wait with a time limit is the game's own, as
+// when it tells a lone Escape from the start of a sequence.
+bool Terminal::in_wait_for_input() const {
   std::ifstream syscall_file("/proc/" + std::to_string(child_) + "/syscall");
   long number = -1;
-  std::string first_argument;
-  if (!(syscall_file >> number >> first_argument)) return false;
-  return number == SYS_read && std::strtol(first_argument.c_str(), nullptr, 16) == STDIN_FILENO;
+  std::string arguments[5];
+  if (!(syscall_file >> number)) return false;
+  for (std::string& argument : arguments) syscall_file >> argument;
+  auto value = [&arguments](int k) { return std::strtoll(arguments[k].c_str(), nullptr, 16); };
+  if (number == SYS_read) return value(0) == STDIN_FILENO;
+  return number == SYS_pselect6 && value(0) == STDIN_FILENO + 1 && value(4) == 0;
 }
 
 long long Terminal::bytes_read_by_game() const {

@@ -1,5 +1,6 @@
-// The built game in a pseudo-terminal of 80 columns by 60 rows, its output
-// read through libvterm's screen, so that a test sees what a player would.
+// The built game in a pseudo-terminal, of 80 columns by 60 rows unless a
+// test asks for another size, its output read through libvterm's screen,
+// so that a test sees what a player would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,9 +34,14 @@ testing::AssertionResult exited_with(int status, int exit_code);
 // Killed by that signal without leaving a core.
 testing::AssertionResult killed_by(int status, int signal_number);
 
+// Where the game's standard input comes from: the terminal, or a pipe that
+// the test writes to and keeps open.
+enum class Input { kTerminal, kPipe };
+
 class Terminal {
  public:
-  explicit Terminal(const char* program);
+  explicit Terminal(const char* program, int columns = kColumns, int rows = kRows,
+                    Input input = Input::kTerminal);
   ~Terminal();
 
   Terminal(const Terminal&) = delete;
@@ -46,7 +52,8 @@ class Terminal {
   testing::AssertionResult send(std::string_view bytes);
 
   // Waits until the game has read all that was sent to it and waits in a
-  // read of its terminal again, with everything it wrote on the screen.
+  // read of its input again (or for it, without a time limit), with
+  // everything it wrote on the screen.
   testing::AssertionResult wait_until_idle(milliseconds timeout = kPatience);
 
   // Waits until some row of the screen holds `text`.
@@ -66,6 +73,13 @@ class Terminal {
 
   // Closes the terminal under the game, as when the player closes its window.
   void hang_up();
+
+  // A new size of the window, as the player drags it: the terminal sends
+  // the game SIGWINCH.
+  void resize(int columns, int rows);
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
 
   // Row y as UTF-8, without its trailing blanks.
   std::string row(int y) const;
@@ -87,13 +101,13 @@ class Terminal {
   static int on_property(VTermProp property, VTermValue* value, void* user);
   static int on_bell(void* user);
 
-  void start(const char* program);
+  void start(const char* program, Input input);
   // Reads a chunk of what the game wrote, waiting up to `timeout_ms` for it;
   // false when nothing came.
   bool pump(int timeout_ms);
   void feed(std::string_view bytes);
   bool waits_for_input();
-  bool in_terminal_read() const;
+  bool in_wait_for_input() const;
   long long bytes_read_by_game() const;
   testing::AssertionResult not_waiting();
   testing::AssertionResult failure(std::string_view what) const;
@@ -101,6 +115,9 @@ class Terminal {
   pid_t child_ = -1;
   int pidfd_ = -1;
   int master_ = -1;
+  int input_ = -1;  // where the test types: the master, or the pipe's end
+  int columns_;
+  int rows_;
   bool master_hung_up_ = false;
   bool reaped_ = false;
   int exit_code_ = -1;

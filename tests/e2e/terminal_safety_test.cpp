@@ -1,6 +1,6 @@
 // A signal, or the terminal closed, while the game reads keys raw: the player
 // gets the terminal back as it was, and the game ends by that signal, never
-// by a crash.
+// by a crash. The game runs without core files, so none is left behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -17,7 +17,10 @@ namespace {
 
 const std::vector<std::string> kFleet = {"A1", "B2", "C3", "D4", "E5",
                                          "F6", "G7", "H8", "I9", "A9"};
-constexpr std::string_view kCtrlC = "\x03";
+// What the keyboard sends for each signal it can raise.
+std::string_view key_for(int signal_number) {
+  return signal_number == SIGQUIT ? "\x1c" : "\x03";  // Ctrl+\\ or Ctrl+C
+}
 
 enum class RawRead { kHiddenKeys, kFinalWait };
 enum class Sender { kKill, kKeyboard };
@@ -55,7 +58,7 @@ TEST_P(Signal, RestoresTheModesThenTheSignalEndsTheGame) {
   ASSERT_TRUE(reach(terminal, interruption.read));
   ASSERT_TRUE(reads_keys_raw(terminal));
   if (interruption.sender == Sender::kKeyboard) {
-    ASSERT_TRUE(terminal.send(kCtrlC));
+    ASSERT_TRUE(terminal.send(key_for(interruption.signal_number)));
   } else {
     terminal.deliver_signal(interruption.signal_number);
   }
@@ -70,8 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
         Interruption{"InterruptAtTheHiddenKeys", RawRead::kHiddenKeys, SIGINT, Sender::kKill},
         Interruption{"TerminateAtTheHiddenKeys", RawRead::kHiddenKeys, SIGTERM, Sender::kKill},
         Interruption{"HangUpAtTheHiddenKeys", RawRead::kHiddenKeys, SIGHUP, Sender::kKill},
-        Interruption{"CtrlCAtTheFinalWait", RawRead::kFinalWait, SIGINT, Sender::kKeyboard}),
-    [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+        Interruption{"QuitAtTheHiddenKeys", RawRead::kHiddenKeys, SIGQUIT, Sender::kKill},
+        Interruption{"AbortAtTheHiddenKeys", RawRead::kHiddenKeys, SIGABRT, Sender::kKill},
+        Interruption{"SegmentationFaultAtTheHiddenKeys", RawRead::kHiddenKeys, SIGSEGV,
+                     Sender::kKill},
+        Interruption{"BusErrorAtTheHiddenKeys", RawRead::kHiddenKeys, SIGBUS, Sender::kKill},
+        Interruption{"ArithmeticFaultAtTheHiddenKeys", RawRead::kHiddenKeys, SIGFPE, Sender::kKill},
+        Interruption{"IllegalInstructionAtTheHiddenKeys", RawRead::kHiddenKeys, SIGILL,
+                     Sender::kKill},
+        Interruption{"CtrlCAtTheFinalWait", RawRead::kFinalWait, SIGINT, Sender::kKeyboard},
+        Interruption{"CtrlBackslashAtTheHiddenKeys", RawRead::kHiddenKeys, SIGQUIT,
+                     Sender::kKeyboard}),
+    [](const testing::TestParamInfo<Interruption>& param) { return param.param.name; });
 
 using ClosedTerminal = GameInTerminal;
 

@@ -32,7 +32,7 @@ TEST_F(WholeGame, WonWithTheShotThatSinksTheNinthShip) {
   std::vector<std::string> ships;
   ASSERT_TRUE(list_computer_ships(terminal, ships));
   Marks marks;
-  for (int k = 0; k < 9; ++k) {
+  for (std::size_t k = 0; k < 9; ++k) {
     ASSERT_TRUE(type_line(terminal, ships[k]));
     marks[ships[k]] = 'X';
   }
@@ -98,7 +98,7 @@ TEST_F(WholeGame, QuitEndsTheGameAtOnceWhenConfirmed) {
   ASSERT_TRUE(type_line(terminal, "S"));
   EXPECT_EQ(terminal.wait_for_exit(), 0);
   int question_row = prompt_row + 10;
-  std::vector<std::string> rest(kRows - question_row - 1, "");
+  std::vector<std::string> rest(static_cast<std::size_t>(kRows - question_row - 1), "");
   EXPECT_TRUE(
       rows_are(terminal, question_row - 2,
                {std::string(kShotPromptSecondRow) + " esc", "", std::string(kQuestion) + " S"}));

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Plays the cross-built torlesk.exe under Wine, twice, without a display:
+# Plays the cross-built torlesk.exe under Wine without a display:
 #  - on pipes, where the program finds no console: judged by the exact bytes
 #    it writes, code page 437 and the ANSI clear and cursor moves included;
+#    then through a pipe kept open, to its final prompt and the line end;
 #  - on a pseudo-terminal, where Wine gives it a real console (screen buffer,
 #    line input, _getch) and draws that console on the terminal in UTF-8. The
 #    console starts in code page 866, as on a Russian Windows, so the box
 #    characters and the ª of the ship prompt show only if the program
-#    switches to 437, and a probe run after it shows whether it switched back.
+#    switches to 437, and a probe run after it shows whether it switched
+#    back and gave the player's title back, after a quit and after Ctrl+C;
+#    last, a console of 15 rows shows the notice of a too small window.
 # Usage: tests/windows/smoke.sh BUILD_DIR [ZIP]   (the folder that holds
 # torlesk.exe; with ZIP, the exe of the Windows download is played instead)
 # Needs wine64, util-linux's script and the locales package's localedef; the
@@ -23,8 +26,10 @@ work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer on a fresh prefix
 console_job=
+game_job=
 cleanup() {
   [[ -n $console_job ]] && kill "$console_job" 2>/dev/null
+  [[ -n $game_job ]] && kill "$game_job" 2>/dev/null
   "$wineserver" -k 2>/dev/null || true
   rm -rf "$work"
 }
@@ -104,6 +109,46 @@ pipe_run() {
   expect_end "pipes: the end of input ends the game at the shot prompt" 'navi rimaste): \n' "$out"
 }
 
+# The game fed through a pipe that stays open, as another program feeds it:
+# it must end at the line end after its final prompt, not when the pipe closes.
+piped_final_wait() {
+  local in=$work/final.in out=$work/final.out listing key tenths
+  mkfifo "$in"
+  (cd "$work" && exec timeout 120 "$wine" torlesk.exe <"$in" >"$out" 2>/dev/null) &
+  game_job=$!
+  exec 4>"$in"
+  printf '%s\n' "${ships[@]}" S "$hidden_word" >&4
+  for key in "${hidden_keys[@]}"; do key_byte "$key" >&4; printf '\n' >&4; done
+  for ((tenths = 0; tenths < 600; tenths++)); do
+    listing=$(LC_ALL=C grep -aE '^([A-I][1-9] ){10}$' "$out" | head -n 1) || true
+    [[ -n $listing ]] && break
+    sleep 0.1
+  done
+  local afloat
+  read -r -a afloat <<<"$listing"
+  printf '%s\n' "${afloat[@]:0:9}" >&4
+  for ((tenths = 0; tenths < 600; tenths++)); do
+    LC_ALL=C grep -aqF 'Premi Invio per uscire . . . ' "$out" && break
+    sleep 0.1
+  done
+  printf '\n' >&4
+  for ((tenths = 0; tenths < 200; tenths++)); do
+    kill -0 "$game_job" 2>/dev/null || break
+    sleep 0.1
+  done
+  local status=0
+  if kill -0 "$game_job" 2>/dev/null; then
+    fail "pipe kept open: still waiting 20 s after the line end at the final prompt"
+  else
+    wait "$game_job" || status=$?
+    if ((status == 0)); then pass "pipe kept open: the line end is Enter at the final prompt"; else
+      fail "pipe kept open: exit code $status"; fi
+  fi
+  exec 4>&-
+  wait "$game_job" 2>/dev/null || true
+  game_job=
+}
+
 # A locale whose Windows console code page is 866, built in the work folder.
 make_russian_locale() {
   mkdir -p "$work/locale"
@@ -131,6 +176,38 @@ await() {
 
 type_keys() { printf '%b' "$1" >&3; }
 
+# Runs the command line $1 in a Wine console on a pseudo-terminal (of the
+# size stty gets as $3, if any), the function $2 typing at it through
+# descriptor 3; what it drew ends up in console.screen.
+in_console() {
+  local size=
+  [[ -n ${3:-} ]] && size="stty $3; "
+  rm -f "$work/keys"
+  mkfifo "$work/keys"
+  (cd "$work" && exec env -u LC_ALL LOCPATH="$work/locale" LANG=ru_RU.UTF-8 TERM=xterm \
+    timeout 120 script -qefc "$size$wine $1" /dev/null \
+    <"$work/keys" >"$work/console.out" 2>&1) &
+  console_job=$!
+  exec 3>"$work/keys"
+  "$2" || true
+  exec 3>&-
+  wait "$console_job" || true
+  console_job=
+  screen
+}
+
+# The player's own title, set before the game, and the probe after it.
+player_title=Prompt-del-giocatore
+after_game() { echo "cmd /c \"title $player_title& torlesk.exe ${1:-} & console_code_pages.exe\""; }
+
+# $1: what is checked; $2: what the probe printed after the game, without
+# its "console-" prefix.
+expect_probe() {
+  local got
+  got=$(LC_ALL=C grep -ao "console-${2%%:*}:[^[:cntrl:]]*" "$work/console.screen" | head -n 1) || true
+  if [[ $got == "console-$2" ]]; then pass "$1"; else fail "$1: the probe printed '$got'"; fi
+}
+
 console_session() {
   local n=1 ship
   for ship in "${ships[@]}"; do
@@ -140,29 +217,20 @@ console_session() {
   done
   await "Va bene cosi'? [S/N]" && type_keys 'S\r' || return
   await 'Scrivi le coordinate della casella' || return
-  type_keys "$hidden_word\r"
-  for key in "${hidden_keys[@]}"; do key_byte "$key" >&3; done
+  # The hidden word and its keys in one burst, as a paste brings them.
+  local burst key
+  burst=$(printf '%s\r' "$hidden_word"; for key in "${hidden_keys[@]}"; do key_byte "$key"; done)
+  printf '%s' "$burst" >&3
   await 'Scrivi le coordinate della casella' 2 && type_keys 'A1\r' || return
   await 'Tocca a Computer . . .' && await 'Scrivi le coordinate della casella' 3 || return
   type_keys 'ESC\r'
   await 'Sicuro? [S/N]' && type_keys 'S\r' || return
-  await 'console-code-pages'
+  await 'console-title:'
 }
 
 console_run() {
   local out=$work/console.screen
-  local after_game='torlesk.exe && echo TORLESK-EXIT-0 & console_code_pages.exe'
-  mkfifo "$work/keys"
-  (cd "$work" && exec env -u LC_ALL LOCPATH="$work/locale" LANG=ru_RU.UTF-8 TERM=xterm \
-    timeout 120 script -qefc "$wine cmd /c \"$after_game\"" /dev/null \
-    <"$work/keys" >"$work/console.out" 2>&1) &
-  console_job=$!
-  exec 3>"$work/keys"
-  console_session || true
-  exec 3>&-
-  wait "$console_job" || true
-  console_job=
-  screen
+  in_console "$(after_game '&& echo TORLESK-EXIT-0')" console_session
   expect_bytes "console: the title set through the console" \
     '\e]0;Battaglia navale (TORLESK.EXE v1.1.2)\a' "$out"
   expect_bytes "console: the board's box characters" '  \xe2\x95\x94\xe2\x95\x90\xe2\x95\xa6' "$out"
@@ -172,11 +240,45 @@ console_run() {
   if ((redrawn >= 12)); then pass "console: each later cycle draws the board on a cleared screen"; else
     fail "console: the board drawn from the top of a cleared screen $redrawn times, not 12"; fi
   expect_bytes "console: the ship at A1 placed at its cell" '\e[3;4H+' "$out"
-  expect_regex "console: the hidden keys read by _getch list the computer's ships" \
+  expect_regex "console: the hidden keys typed in one burst with the word list the computer's ships" \
     '([A-I][1-9] ){9}[A-I][1-9]' "$out"
   expect_bytes "console: exit code 0 after the confirmed quit" 'TORLESK-EXIT-0' "$out"
-  expect_bytes "console: code page 866 again after the game" \
-    'console-code-pages:input=866,output=866' "$out"
+  expect_probe "console: code page 866 again after the game" 'code-pages:input=866,output=866'
+  expect_probe "console: the player's title again after the game" "title:$player_title."
+}
+
+# Ctrl+C ends the game, and a cmd line with it: the probe runs the game
+# itself, as the player's shell, and outlives the Ctrl+C.
+interrupted_session() {
+  await 'mettere la 1\xc2\xaa' || return
+  type_keys '\x03'
+  await 'console-title:'
+}
+
+interrupted_run() {
+  in_console "console_code_pages.exe $player_title torlesk.exe" interrupted_session
+  expect_probe "console: the player's title again after Ctrl+C" "title:$player_title."
+  expect_probe "console: code page 866 again after Ctrl+C" 'code-pages:input=866,output=866'
+}
+
+# The game waits for a larger window: it is stopped once the notice shows.
+small_window_session() {
+  await "La finestra e' troppo piccola: servono almeno 37 colonne e 21 righe."
+  kill "$console_job"
+}
+
+# Wine sizes the screen buffer as the terminal, but does not follow it when
+# it is resized: only the notice can be seen here.
+small_window_run() {
+  local out=$work/console.screen
+  in_console torlesk.exe small_window_session 'rows 15 cols 80'
+  expect_bytes "console: a screen buffer of 80x15 gets the notice" \
+    "\e[HLa finestra e' troppo piccola: servono almeno 37 colonne e 21 righe." "$out"
+  if LC_ALL=C grep -aqF "$(printf '\xe2\x95\x94')" "$out"; then
+    fail "console: the board drawn in a screen buffer of 80x15"
+  else
+    pass "console: no board in a screen buffer of 80x15"
+  fi
 }
 
 # The end of what each run wrote, to see what went wrong.
@@ -188,8 +290,11 @@ show_output_ends() {
 }
 
 pipe_run
+piped_final_wait
 make_russian_locale
 console_run
+interrupted_run
+small_window_run
 ((failures == 0)) || show_output_ends
 echo "Wine: $((checks - failures)) passed, $failures failed"
 ((failures == 0))
