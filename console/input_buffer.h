@@ -21,7 +21,7 @@ class InputBuffer {
  public:
   // A longer word is still consumed whole, but only this much of it is kept:
   // any word over four characters is malformed whatever it holds.
-  static constexpr std::size_t kMaxWordBytes = 64 * 1024;
+  static constexpr std::size_t kMaxWordBytes = std::size_t{64} * 1024;
 
   explicit InputBuffer(InputSource& source) : source_(source) {}
 

@@ -97,7 +97,7 @@ extern "C" void on_suspend(int signal_number) {
 
 // Only there to end the wait of a too small window: the default action
 // ignores the signal without waking anything.
-extern "C" void on_window_change(int) {}
+extern "C" void on_window_change(int /*signal_number*/) {}
 
 // A signal the player's shell already ignores (nohup, a background job)
 // stays ignored.
@@ -110,7 +110,7 @@ void catch_unless_ignored(int signal_number, void (*handler)(int), int flags) {
 // A stack overflow leaves no stack to run a handler on; this one is kept
 // for the handlers of the fatal signals.
 void use_alternate_signal_stack() {
-  constexpr std::size_t kBytes = 64 * 1024;  // well above any system's minimum
+  constexpr std::size_t kBytes = std::size_t{64} * 1024;  // well above any system's minimum
   alignas(16) static char stack[kBytes];
   stack_t alternate{};
   alternate.ss_sp = stack;
@@ -214,7 +214,7 @@ class WindowChangesHeld {
 class StdinSource : public InputSource {
  public:
   bool refill(std::string& buffer) override {
-    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
     std::size_t kept = buffer.size();
     buffer.resize(kept + kChunk);
     for (;;) {
@@ -276,9 +276,9 @@ class PosixConsole : public Console {
     escape::append_title(output_, utf8);
   }
 
-  HANDLE std_handle(int) override { return &output_; }
+  HANDLE std_handle(int /*which*/) override { return &output_; }
 
-  void set_cursor_position(HANDLE, COORD position) override {
+  void set_cursor_position(HANDLE /*handle*/, COORD position) override {
     escape::append_cursor_move(output_, position);
   }
 

@@ -58,7 +58,7 @@ void restore_console() {
 
 // Ctrl+C, Ctrl+Break or a closed window: the player's code pages and title
 // come back, then the default handler ends the program.
-BOOL WINAPI on_console_event(DWORD) {
+BOOL WINAPI on_console_event(DWORD /*event*/) {
   restore_console();
   return FALSE;
 }
@@ -229,7 +229,8 @@ class WindowsConsole : public Console {
   // Writes out all that was buffered. After a failed write nothing more is
   // written, and reads end: a player who cannot see the game cannot play it.
   void flush() {
-    constexpr std::size_t kMaxWriteBytes = 16 * 1024;  // older consoles refuse much larger writes
+    constexpr std::size_t kMaxWriteBytes =
+        std::size_t{16} * 1024;  // older consoles refuse much larger writes
     std::string_view rest = pending_;
     while (!rest.empty() && !output_failed_) {
       DWORD chunk = static_cast<DWORD>(std::min(rest.size(), kMaxWriteBytes));

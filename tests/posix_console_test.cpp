@@ -362,7 +362,7 @@ int overflow_stack(int depth) {
   return overflow_stack(depth + 1) + frame[0];
 }
 
-extern "C" void on_overflow_request(int) {
+extern "C" void on_overflow_request(int /*signal_number*/) {
   overflow_stack(0);
 }
 
@@ -456,7 +456,7 @@ TEST_F(TerminalWait, ReadyOnlyForWhatTheTerminalCanDo) {
       << "a hung-up terminal has its end of input to read";
 }
 
-extern "C" void on_test_signal(int) {}
+extern "C" void on_test_signal(int /*signal_number*/) {}
 
 TEST_F(TerminalWait, InputOrASignalUnblockedForTheWait) {
   struct sigaction action {};

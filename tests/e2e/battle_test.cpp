@@ -128,7 +128,7 @@ TEST_F(Battle, HiddenCommandListsTheComputersShipsAfloat) {
 TEST_F(Battle, HiddenWordWithAWrongKeyTakesThreeKeysAndPromptsAgain) {
   ASSERT_TRUE(start_battle(terminal, kFleet));
   int codes[3] = {settings::hidden_keys[0], settings::hidden_keys[1], settings::hidden_keys[2]};
-  codes[0] = codes[0] == 'q' ? 'w' : 'q';
+  codes[0] = codes[0] == 'q' ? int{'w'} : int{'q'};
   std::vector<std::string> presses;
   ASSERT_TRUE(key_presses_for(codes, presses));
   ASSERT_TRUE(type_line(terminal, settings::hidden_word));

@@ -81,7 +81,7 @@ testing::AssertionResult key_presses_for(std::span<const int> codes,
       presses.emplace_back(any_key_of(code));
     } else if (is_prefix(code)) {
       int second = codes[++k];
-      auto key = std::ranges::find_if(kPrefixedKeys, [&](const PrefixedKey& candidate) {
+      const auto* key = std::ranges::find_if(kPrefixedKeys, [&](const PrefixedKey& candidate) {
         return candidate.prefix == code && candidate.code == second;
       });
       if (key == std::ranges::end(kPrefixedKeys)) {

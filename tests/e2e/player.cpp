@@ -1,5 +1,6 @@
 #include "player.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -87,10 +88,7 @@ bool same_cell(std::string_view a, std::string_view b) {
 
 template <typename Cells>
 bool holds_cell(const Cells& cells, std::string_view cell) {
-  for (const auto& other : cells) {
-    if (same_cell(other, cell)) return true;
-  }
-  return false;
+  return std::ranges::any_of(cells, [&](const auto& other) { return same_cell(other, cell); });
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ std::size_t unfinished_osc(std::string_view bytes) {
   std::size_t start = bytes.rfind("\x1b]");
   if (start == std::string_view::npos) return start;
   std::string_view rest = bytes.substr(start);
-  bool finished = rest.find('\x07') != rest.npos || rest.find("\x1b\\") != rest.npos;
+  bool finished =
+      rest.find('\x07') != std::string_view::npos || rest.find("\x1b\\") != std::string_view::npos;
   return finished ? std::string_view::npos : start;
 }
 

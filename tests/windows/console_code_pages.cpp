@@ -8,7 +8,7 @@
 
 namespace {
 
-BOOL WINAPI outlive_ctrl_c(DWORD) {
+BOOL WINAPI outlive_ctrl_c(DWORD /*event*/) {
   return TRUE;
 }
 
