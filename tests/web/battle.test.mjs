@@ -1,30 +1,20 @@
 // The battle: shots drawn as X and O with the computer's reply, the two
 // listings, and quitting with its confirmation.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   END_TEXT,
   FLEET,
   GamePage,
   SHOT_PROMPT,
   buildSettings,
-  launchChromium,
-  serveSite,
+  useSiteAndBrowser,
 } from "./harness.mjs";
 
 const settings = buildSettings();
 const COMPUTER_REPLY = /^Tocca a Computer \. \. \. {2}Computer ha (fatto acqua!|colpito \(([A-I][1-9])\))$/;
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const shared = useSiteAndBrowser();
 
 // The computer's reply to the latest shot: the cell it hit, or null for water.
 async function computerReply(game) {
@@ -33,7 +23,7 @@ async function computerReply(game) {
 }
 
 test("draws hits and misses, answers with the computer's shot and lists both fleets", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await game.startBattle(FLEET);
   const computerShips = await game.computerShips(settings);
   assert.equal(computerShips.length, 10);
@@ -62,7 +52,7 @@ test("draws hits and misses, answers with the computer's shot and lists both fle
 });
 
 test("quits after a confirmation, then starts a new game at Enter with nothing fetched", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await game.startBattle(FLEET);
   await game.typeLine("esc");
   await game.waitForText("Sicuro? [S/N]");
@@ -74,12 +64,12 @@ test("quits after a confirmation, then starts a new game at Enter with nothing f
   const end = await game.waitForRow((row) => row === END_TEXT, "the end text on a row of its own");
   assert.equal((await game.rows())[end - 1], "Sicuro? [S/N] S");
 
-  const fetched = site.requests.length;
+  const fetched = shared.site.requests.length;
   await game.press("Enter");
   await game.waitForText("mettere la 1ª ");
   await game.typeLine("B2");
   await game.waitForText("mettere la 2ª ");
   assert.equal(await game.mark("B2"), "+");
   assert.equal(await game.mark("A1"), " ", "nothing of the last game stays");
-  assert.equal(site.requests.length, fetched);
+  assert.equal(shared.site.requests.length, fetched);
 });

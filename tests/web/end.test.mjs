@@ -1,7 +1,7 @@
 // A won game to its end: the result, the credits, the final wait that only
 // Enter ends, and the next game on the same page.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   END_TEXT,
   FINAL_PROMPT,
@@ -9,25 +9,15 @@ import {
   GamePage,
   TITLE,
   buildSettings,
-  launchChromium,
-  serveSite,
+  useSiteAndBrowser,
 } from "./harness.mjs";
 
 const settings = buildSettings();
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const shared = useSiteAndBrowser();
 
 test("wins, waits for Enter alone, then plays a new game on the loaded page", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await game.startBattle(FLEET);
   await game.winBattle(settings);
   const rows = await game.rows();

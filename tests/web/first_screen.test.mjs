@@ -3,15 +3,14 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   FIRST_ROW_BELOW_BOARD,
   GamePage,
   SITE_DIR,
   SUBFOLDER,
   TITLE,
-  launchChromium,
-  serveSite,
+  useSiteAndBrowser,
 } from "./harness.mjs";
 
 const BOARD = [
@@ -38,19 +37,10 @@ const BOARD = [
 ];
 const FIRST_PROMPT = "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:";
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const shared = useSiteAndBrowser();
 
 test("draws the board row by row in an 80x30 terminal, titles the page and prompts below", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   const rows = await game.rows();
   assert.equal(rows.length, 30);
   assert.deepEqual(rows.slice(0, FIRST_ROW_BELOW_BOARD), BOARD);
@@ -61,10 +51,10 @@ test("draws the board row by row in an 80x30 terminal, titles the page and promp
 });
 
 test("loads every file of the site, from its subfolder, and nothing else", async () => {
-  const fetchedBefore = site.requests.length;
-  const game = await GamePage.open(browser, site);
+  const fetchedBefore = shared.site.requests.length;
+  const game = await GamePage.open(shared.browser, shared.site);
   await game.page.waitForLoadState("networkidle");
-  const fetched = site.requests.slice(fetchedBefore).map((file) => file.slice(SUBFOLDER.length));
+  const fetched = shared.site.requests.slice(fetchedBefore).map((file) => file.slice(SUBFOLDER.length));
   const files = fs.readdirSync(SITE_DIR);
   assert.deepEqual(fetched.map((file) => file || "index.html").sort(), [...files].sort());
   for (const file of files) {
@@ -74,14 +64,14 @@ test("loads every file of the site, from its subfolder, and nothing else", async
 });
 
 test("takes keys without a click, since the terminal has the focus", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await game.typeLine("a1");
   await game.waitForText("mettere la 2ª ");
   assert.equal(await game.mark("A1"), "+");
 });
 
 test("leaves the browser's own keys to the browser and takes the others", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await game.page.evaluate(() => {
     window.keysLeft = [];
     window.addEventListener("keydown", (event) => {

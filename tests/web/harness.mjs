@@ -4,6 +4,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 export const BUILD_DIR = path.resolve(process.env.TORLESK_WEB_BUILD_DIR ?? "build-web");
@@ -35,6 +36,10 @@ export async function serveSite(root = SITE_DIR) {
     requests.push(wanted);
     const file = wanted.endsWith("/") ? `${wanted}index.html` : wanted;
     const inSite = file.startsWith(SUBFOLDER) && path.join(root, file.slice(SUBFOLDER.length));
+    if (inSite && !inSite.startsWith(root + path.sep)) {
+      response.writeHead(404).end();  // "%2e%2e" decodes past the site
+      return;
+    }
     fs.readFile(inSite || "", (error, body) => {
       if (error) {
         response.writeHead(404).end();
@@ -49,6 +54,21 @@ export async function serveSite(root = SITE_DIR) {
     requests,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
+}
+
+// One server and one browser for the tests of a file: started before the
+// first, closed after the last.
+export function useSiteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.site = await serveSite();
+    shared.browser = await launchChromium();
+  });
+  after(async () => {
+    await shared.browser.close();
+    await shared.site.close();
+  });
+  return shared;
 }
 
 export function chromiumPath() {

@@ -1,27 +1,17 @@
 // What the console does as a terminal's kernel would: Ctrl-D and Ctrl-C, and
 // keys typed while the game is busy, echoed at once and kept for the next read.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   COMPUTER_PLACEMENT_MS,
   END_TEXT,
   FLEET,
   GamePage,
   SHOT_PROMPT,
-  launchChromium,
-  serveSite,
+  useSiteAndBrowser,
 } from "./harness.mjs";
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const shared = useSiteAndBrowser();
 
 async function placeFleet(game) {
   for (const cell of FLEET) await game.typeLine(cell);
@@ -29,7 +19,7 @@ async function placeFleet(game) {
 }
 
 test("erases a character of two bytes whole with Backspace", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await game.page.keyboard.type("è");
   await game.waitForRow((row) => row.endsWith("1ª nave: è"), "è echoed");
   await game.press("Backspace");
@@ -39,7 +29,7 @@ test("erases a character of two bytes whole with Backspace", async () => {
 });
 
 test("ends the input at Ctrl-D on an empty line only", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await game.page.keyboard.type("A");
   await game.press("Control+d");
   await game.press("Backspace");
@@ -53,7 +43,7 @@ test("ends the input at Ctrl-D on an empty line only", async () => {
 });
 
 test("ends the run at Ctrl-C, even while the computer pauses", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await placeFleet(game);
   await game.typeLine("S");
   await game.waitForText("E' alla nave numero");
@@ -68,7 +58,7 @@ test("ends the run at Ctrl-C, even while the computer pauses", async () => {
 });
 
 test("echoes a shot typed while the computer places its fleet and fires it at the prompt", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await placeFleet(game);
   await game.typeLine("S");
   await game.page.keyboard.type("E5");

@@ -1,29 +1,19 @@
 // Placing the fleet: refused entries, a line edited before Enter, and the
 // question whether to keep the fleet.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   COMPUTER_PLACEMENT_MS,
   FLEET,
   GamePage,
   SHOT_PROMPT,
-  launchChromium,
-  serveSite,
+  useSiteAndBrowser,
 } from "./harness.mjs";
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+const shared = useSiteAndBrowser();
 
 test("places ten ships past refused entries, with a line mended by Backspace and Ctrl-U", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   await game.page.evaluate(() => {
     window.bells = 0;
     new MutationObserver(() => {
@@ -62,7 +52,7 @@ test("places ten ships past refused entries, with a line mended by Backspace and
 });
 
 test("starts the placement over at N and goes to battle at S", async () => {
-  const game = await GamePage.open(browser, site);
+  const game = await GamePage.open(shared.browser, shared.site);
   for (const cell of FLEET) await game.typeLine(cell);
   await game.waitForText("Va bene cosi'? [S/N]");
   await game.typeLine("N");
