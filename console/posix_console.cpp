@@ -68,10 +68,10 @@ void install_handler(int signal_number, void (*handler)(int), int flags = SA_RES
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
                                  SIGSEGV, SIGBUS,  SIGFPE, SIGILL};
 
-// The terminal comes back first; then the signal, blocked while its handler
-// runs, is delivered again with its default action once this returns, so
-// the program dies by it (with a core where the system makes one), a fault
-// before its instruction runs again.
+// The terminal comes back first. The signal raised again here is blocked
+// until this returns, then delivered with its default action: the program
+// dies by it, with a core where the system makes one. A fault dies the same
+// way, before its instruction can run again.
 extern "C" void on_fatal_signal(int signal_number) {
   restore_terminal();
   install_handler(signal_number, SIG_DFL);
