@@ -175,6 +175,7 @@ class WebConsole : public Console {
 
   bool read_word(std::string& word) override {
     flush();
+    last_read_was_key_ = false;
     word.clear();
     std::string raw;
     if (input_ended_ || !input_.read_word(raw)) return end_of_input();
@@ -182,12 +183,14 @@ class WebConsole : public Console {
     return true;
   }
 
+  // Keys typed ahead of a key read are the player's next keys, not the rest
+  // of a line: they all stay.
   void discard_pending_input() override {
-    input_.discard_line(false);
-    key_bytes_.clear();
+    if (!last_read_was_key_) input_.discard_line(false);
   }
 
   int read_key() override {
+    last_read_was_key_ = true;
     if (pending_code_ >= 0) return std::exchange(pending_code_, -1);
     RawMode raw(keyboard_);
     flush();
@@ -224,36 +227,39 @@ class WebConsole : public Console {
     return false;
   }
 
-  // Reads until the bytes make a key; ignored sequences are skipped.
+  // Reads until the bytes make a key; ignored sequences are skipped. Bytes
+  // read past the key go back to the input, for the next read.
   int read_terminal_key() {
+    std::string bytes;
+    bool timed_out = false;
     for (;;) {
-      if (key_bytes_.empty() && !take_key_byte(-1)) {
+      if (bytes.empty() && !take_key_byte(bytes, -1)) {
         end_of_input();
         return END_OF_INPUT;
       }
-      DecodedKey decoded = decode_key(key_bytes_, ms_since_last_byte());
+      DecodedKey decoded = decode_key(bytes, ms_since_last_byte(timed_out));
       if (decoded.status == DecodedKey::Status::kNeedMore) {
-        if (!take_key_byte(std::max(0, kEscapeTimeoutMs - ms_since_last_byte()))) {
-          sequence_timed_out_ = true;
-        }
+        int wait_ms = kEscapeTimeoutMs - ms_since_last_byte(timed_out);
+        if (!take_key_byte(bytes, std::max(0, wait_ms))) timed_out = true;
         continue;
       }
-      key_bytes_.erase(0, decoded.consumed);
-      sequence_timed_out_ = false;
+      bytes.erase(0, decoded.consumed);
+      timed_out = false;
       if (decoded.status == DecodedKey::Status::kIgnored) continue;
+      input_.unread(bytes);
       if (decoded.count == 2) pending_code_ = decoded.codes[1];
       return decoded.codes[0];
     }
   }
 
-  int ms_since_last_byte() const {
-    if (sequence_timed_out_) return kEscapeTimeoutMs;
+  int ms_since_last_byte(bool timed_out) const {
+    if (timed_out) return kEscapeTimeoutMs;
     double since = emscripten_get_now() - last_byte_ms_;
     return static_cast<int>(std::min<double>(since, kEscapeTimeoutMs));
   }
 
   // One more byte of the key, waiting up to `timeout_ms` (-1: no limit).
-  bool take_key_byte(int timeout_ms) {
+  bool take_key_byte(std::string& bytes, int timeout_ms) {
     if (input_ended_) return false;
     if (input_.buffered() == 0 && !keyboard_.has_input() && timeout_ms >= 0) {
       torlesk_wait(timeout_ms, 1);
@@ -261,7 +267,7 @@ class WebConsole : public Console {
     }
     int byte = input_.read_byte();
     if (byte < 0) return end_of_input();
-    key_bytes_.push_back(static_cast<char>(byte));
+    bytes.push_back(static_cast<char>(byte));
     last_byte_ms_ = emscripten_get_now();
     return true;
   }
@@ -270,10 +276,9 @@ class WebConsole : public Console {
   Keyboard keyboard_;
   InputBuffer input_;
   std::string output_;
-  std::string key_bytes_;
   double last_byte_ms_ = 0;
-  bool sequence_timed_out_ = false;
   int pending_code_ = -1;
+  bool last_read_was_key_ = false;
   bool input_ended_ = false;
 };
 

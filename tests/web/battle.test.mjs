@@ -47,7 +47,8 @@ test("draws hits and misses, answers with the computer's shot and lists both fle
   await game.typeLine("navi");
   const afloat = FLEET.filter((cell) => !sunk.includes(cell));
   await game.waitForRow((row) => row === afloat.join(" "), `the ships afloat, ${afloat}`);
-  assert.deepEqual(await game.computerShips(settings), computerShips.slice(1));
+  const keysInOneBurst = String.fromCharCode(...settings.hiddenKeys);
+  assert.deepEqual(await game.computerShips(settings, keysInOneBurst), computerShips.slice(1));
   assert.deepEqual(game.errors, []);
 });
 

@@ -203,10 +203,12 @@ export class GamePage {
   }
 
   // The computer's ships afloat, listed by the hidden command and its keys
-  // (by default those that type the codes of the settings one by one).
+  // (by default those that type the codes of the settings one by one; a
+  // string reaches the terminal in one piece, as a paste would).
   async computerShips(settings, presses = settings.hiddenKeys.map(keyForCode)) {
     await this.typeLine(settings.hiddenWord);
-    for (const key of presses) await this.press(key);
+    if (typeof presses === "string") await this.page.keyboard.insertText(presses);
+    else for (const key of presses) await this.press(key);
     const listing = (row, y, rows) =>
       rows[y - 2]?.endsWith(`: ${settings.hiddenWord}`) &&
       rows[y + 2]?.startsWith("Scrivi le coordinate") &&
