@@ -1,7 +1,14 @@
 // Plays Torlesk in an xterm.js terminal: one run of the game after another,
 // each a new instance of the module the page loaded once.
-import { Terminal } from "./xterm.js";
-import createTorlesk from "./torlesk.js";
+
+// The game's WebAssembly downloads while the scripts load. A preload link
+// would start it as early, but WebKit fetches a preloaded file again for
+// fetch().
+const wasm = fetch(new URL("torlesk.wasm", import.meta.url));
+const [{ Terminal }, { default: createTorlesk }] = await Promise.all([
+  import("./xterm.js"),
+  import("./torlesk.js"),
+]);
 
 const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
 const BELL_FLASH_MS = 150;
@@ -92,8 +99,7 @@ function showEnd() {
   });
 }
 
-const wasm = await fetch(new URL("torlesk.wasm", import.meta.url));
-const compiled = await WebAssembly.compile(await wasm.arrayBuffer());
+const compiled = await WebAssembly.compile(await (await wasm).arrayBuffer());
 for (;;) {
   await play(compiled);
   receive = () => {};
