@@ -31,11 +31,11 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
     FINAL_PROMPT,
   ]);
 
-  await game.page.context().setOffline(true);
+  shared.site.offline = true;
   for (const key of ["ArrowUp", "F1", "Home", "a", "Escape", "Control+s", "Control+q", "Control+d"]) {
     await game.press(key);
   }
-  await game.page.waitForTimeout(200);
+  await game.page.wait(200);
   assert.equal((await game.rows())[result + 5], FINAL_PROMPT, "no key but Enter ends the wait");
   assert.equal(await game.lastRowStartingWith(END_TEXT), -1);
 
@@ -48,5 +48,5 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
   assert.equal(await game.page.title(), TITLE);
   await game.startBattle(FLEET);
   assert.equal(await game.mark("A1"), " ", "the new game has no shots yet");
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
 });

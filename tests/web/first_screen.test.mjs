@@ -47,13 +47,13 @@ test("draws the board row by row in an 80x30 terminal, titles the page and promp
   assert.deepEqual(rows.slice(FIRST_ROW_BELOW_BOARD, 23), ["", FIRST_PROMPT, ""]);
   assert.deepEqual(await game.cursor(), { row: 21, column: [...FIRST_PROMPT].length + 1 });
   assert.equal(await game.page.title(), TITLE);
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
 });
 
 test("loads every file of the site, from its subfolder, and nothing else", async () => {
   const fetchedBefore = shared.site.requests.length;
   const game = await GamePage.open(shared.browser, shared.site);
-  await game.page.waitForLoadState("networkidle");
+  await shared.site.settled();
   const fetched = shared.site.requests.slice(fetchedBefore).map((file) => file.slice(SUBFOLDER.length));
   const files = fs.readdirSync(SITE_DIR);
   assert.deepEqual(fetched.map((file) => file || "index.html").sort(), [...files].sort());

@@ -1,11 +1,13 @@
 // The built site served from a subfolder of a small static server, played in
-// Debian's Chromium, and the terminal's rows read back as the player sees them.
-import { execFileSync } from "node:child_process";
+// the engine that TORLESK_WEB_ENGINE names, and the terminal's rows read
+// back as the player sees them.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
-import { after, before } from "node:test";
-import { chromium } from "playwright-core";
+import { after, afterEach, before } from "node:test";
+import { launchBrowser } from "./engines.mjs";
+
+export { ENGINE, lacks, launchBrowser } from "./engines.mjs";
 
 export const BUILD_DIR = path.resolve(process.env.TORLESK_WEB_BUILD_DIR ?? "build-web");
 export const SITE_DIR = path.join(BUILD_DIR, "site");
@@ -19,6 +21,9 @@ export const FINAL_PROMPT = "Premi Invio per uscire . . .";
 export const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
 export const COMPUTER_PLACEMENT_MS = 30000;
 const SCREEN_MS = 10000;
+// Often enough not to slow a test, seldom enough to leave the processors to
+// the browsers: a look at the rows is a round trip to the engine.
+const POLL_MS = 50;
 
 const CONTENT_TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -28,10 +33,15 @@ const CONTENT_TYPES = {
 };
 
 // Serves the site (or another folder) below SUBFOLDER and nothing else;
-// `requests` lists every path asked for.
+// `requests` lists every path asked for. With `offline` set it drops every
+// connection, as a lost network would.
 export async function serveSite(root = SITE_DIR) {
   const requests = [];
   const server = http.createServer((request, response) => {
+    if (site.offline) {
+      request.socket.destroy();
+      return;
+    }
     const wanted = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
     requests.push(wanted);
     const file = wanted.endsWith("/") ? `${wanted}index.html` : wanted;
@@ -49,45 +59,36 @@ export async function serveSite(root = SITE_DIR) {
     });
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return {
+  const site = {
     url: `http://127.0.0.1:${server.address().port}${SUBFOLDER}`,
     requests,
+    offline: false,
     close: () => new Promise((resolve) => server.close(resolve)),
+    // Until no file has been asked for over `ms`.
+    async settled(ms = 500) {
+      for (let count = -1; count !== requests.length; ) {
+        count = requests.length;
+        await new Promise((resolve) => setTimeout(resolve, ms));
+      }
+    },
   };
+  return site;
 }
 
 // One server and one browser for the tests of a file: started before the
-// first, closed after the last.
-export function useSiteAndBrowser() {
+// first, closed after the last; the pages of a test are closed after it.
+export function useSiteAndBrowser(root = SITE_DIR) {
   const shared = {};
   before(async () => {
-    shared.site = await serveSite();
-    shared.browser = await launchChromium();
+    shared.site = await serveSite(root);
+    shared.browser = await launchBrowser();
   });
+  afterEach(() => shared.browser.closePages());
   after(async () => {
-    await shared.browser.close();
-    await shared.site.close();
+    await shared.browser?.close();
+    await shared.site?.close();
   });
   return shared;
-}
-
-export function chromiumPath() {
-  return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
-}
-
-export function launchChromium() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    args: [
-      "--headless",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
-  });
 }
 
 // The settings a site was built with, as CMake cached them.
@@ -114,24 +115,27 @@ export function keyForCode(code) {
 
 // One game's page, with what its terminal shows.
 export class GamePage {
-  static async open(browser, site) {
-    const page = await browser.newPage();
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
+  static async open(browser, site, options) {
+    const page = await browser.newPage(options);
     await page.goto(site.url);
-    const game = new GamePage(page, errors);
+    const game = new GamePage(page);
     await game.waitForRow((row) => row.startsWith("Inserisci le coordinate"), "the first prompt");
     return game;
   }
 
-  constructor(page, errors) {
+  constructor(page) {
     this.page = page;
-    this.errors = errors;
+  }
+
+  errors() {
+    return this.page.errors();
   }
 
   rows() {
-    return this.page.$$eval(".xterm-rows > div", (rows) =>
-      rows.map((row) => row.textContent.replace(/\u00a0/g, " ").trimEnd()),
+    return this.page.evaluate(() =>
+      [...document.querySelectorAll(".xterm-rows > div")].map((row) =>
+        row.textContent.replace(/\u00a0/g, " ").trimEnd(),
+      ),
     );
   }
 
@@ -141,7 +145,8 @@ export class GamePage {
 
   // Row and column of the cursor, both from 0.
   cursor() {
-    return this.page.$eval(".xterm-rows", (rows) => {
+    return this.page.evaluate(() => {
+      const rows = document.querySelector(".xterm-rows");
       const cursor = rows.querySelector(".xterm-cursor");
       const row = [...rows.children].indexOf(cursor.parentElement);
       let column = 0;
@@ -161,7 +166,7 @@ export class GamePage {
       if (Date.now() > deadline) {
         throw new Error(`no row shows ${what}:\n${await this.screen()}`);
       }
-      await this.page.waitForTimeout(20);
+      await this.page.wait(POLL_MS);
     }
   }
 
@@ -175,13 +180,17 @@ export class GamePage {
     return rows.findLastIndex((row) => row.startsWith(text));
   }
 
+  type(text) {
+    return this.page.type(text);
+  }
+
   async typeLine(text) {
-    await this.page.keyboard.type(text);
-    await this.page.keyboard.press("Enter");
+    await this.page.type(text);
+    await this.page.press("Enter");
   }
 
   press(key) {
-    return this.page.keyboard.press(key);
+    return this.page.press(key);
   }
 
   // The mark drawn on a cell such as "B7".
@@ -207,7 +216,7 @@ export class GamePage {
   // string reaches the terminal in one piece, as a paste would).
   async computerShips(settings, presses = settings.hiddenKeys.map(keyForCode)) {
     await this.typeLine(settings.hiddenWord);
-    if (typeof presses === "string") await this.page.keyboard.insertText(presses);
+    if (typeof presses === "string") await this.page.insertText(presses);
     else for (const key of presses) await this.press(key);
     const listing = (row, y, rows) =>
       rows[y - 2]?.endsWith(`: ${settings.hiddenWord}`) &&
@@ -231,7 +240,7 @@ export class GamePage {
     const deadline = Date.now() + SCREEN_MS;
     while ((await this.mark(cell)) !== mark) {
       if (Date.now() > deadline) throw new Error(`${cell} shows no ${mark}:\n${await this.screen()}`);
-      await this.page.waitForTimeout(20);
+      await this.page.wait(POLL_MS);
     }
   }
 }

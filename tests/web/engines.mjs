@@ -1,0 +1,439 @@
+// The three browser engines behind one small page interface, so that every
+// test file runs unchanged in each: Debian's Chromium driven by Playwright,
+// Firefox ESR by Puppeteer over WebDriver BiDi, and WebKitGTK's MiniBrowser
+// by WebKitWebDriver over classic WebDriver. TORLESK_WEB_ENGINE picks one.
+import { execFileSync, spawn } from "node:child_process";
+import net from "node:net";
+import { chromium } from "playwright-core";
+import puppeteer from "puppeteer-core";
+
+export const DEFAULT_VIEWPORT = { width: 1280, height: 720 };
+const MODIFIERS = ["Control", "Shift", "Alt", "Meta"];
+
+function commandPath(name) {
+  return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+}
+
+// "Control+Shift+v" as its modifiers and its key.
+function splitChord(chord) {
+  const parts = chord.split("+");
+  const key = parts.pop() || "+";
+  if (!parts.every((part) => MODIFIERS.includes(part))) throw new Error(`no such key: ${chord}`);
+  return { modifiers: parts, key };
+}
+
+// What every engine's page does alike; keys are named as Playwright names them.
+class Page {
+  constructor() {
+    this.pageErrors = [];
+  }
+
+  async title() {
+    return this.evaluate(() => document.title);
+  }
+
+  async errors() {
+    return this.pageErrors;
+  }
+
+  wait(ms) {
+    return new Promise((resolve) => setTimeout(resolve, ms));
+  }
+}
+
+class PlaywrightPage extends Page {
+  constructor(context, page) {
+    super();
+    this.context = context;
+    this.playwright = page;  // for what only Chromium does: touch, CDP sessions
+    page.on("pageerror", (error) => this.pageErrors.push(error.message));
+  }
+
+  async goto(url) {
+    await this.playwright.goto(url);
+  }
+
+  evaluate(fn, arg) {
+    return this.playwright.evaluate(fn, arg);
+  }
+
+  type(text) {
+    return this.playwright.keyboard.type(text);
+  }
+
+  press(chord) {
+    return this.playwright.keyboard.press(chord);
+  }
+
+  insertText(text) {
+    return this.playwright.keyboard.insertText(text);
+  }
+
+  click(x, y) {
+    return this.playwright.mouse.click(x, y);
+  }
+
+  tap(x, y) {
+    return this.playwright.touchscreen.tap(x, y);
+  }
+
+  close() {
+    return this.context.close();
+  }
+}
+
+class PuppeteerPage extends Page {
+  constructor(context, page) {
+    super();
+    this.context = context;
+    this.puppeteer = page;
+    page.on("pageerror", (error) => this.pageErrors.push(error.message));
+  }
+
+  async goto(url) {
+    await this.puppeteer.goto(url);
+  }
+
+  evaluate(fn, arg) {
+    return this.puppeteer.evaluate(fn, arg);
+  }
+
+  type(text) {
+    return this.puppeteer.keyboard.type(text);
+  }
+
+  async press(chord) {
+    const { modifiers, key } = splitChord(chord);
+    const keyboard = this.puppeteer.keyboard;
+    for (const modifier of modifiers) await keyboard.down(modifier);
+    await keyboard.press(key);
+    for (const modifier of modifiers.reverse()) await keyboard.up(modifier);
+  }
+
+  // As Puppeteer's own sendCharacter does it, but for a whole string: one
+  // input event, no keys.
+  insertText(text) {
+    return this.evaluate((inserted) => document.execCommand("insertText", false, inserted), text);
+  }
+
+  click(x, y) {
+    return this.puppeteer.mouse.click(x, y);
+  }
+
+  close() {
+    return this.context.close();
+  }
+}
+
+// The key values of classic WebDriver for the keys without a character.
+const WEBDRIVER_KEYS = {
+  Backspace: "\uE003", Tab: "\uE004", Enter: "\uE007", Shift: "\uE008", Control: "\uE009",
+  Alt: "\uE00A", Escape: "\uE00C", Space: " ", PageUp: "\uE00E", PageDown: "\uE00F",
+  End: "\uE010", Home: "\uE011", ArrowLeft: "\uE012", ArrowUp: "\uE013", ArrowRight: "\uE014",
+  ArrowDown: "\uE015", Insert: "\uE016", Delete: "\uE017", Meta: "\uE03D",
+};
+for (let n = 1; n <= 12; ++n) WEBDRIVER_KEYS[`F${n}`] = String.fromCharCode(0xe030 + n);
+
+function webDriverKey(name) {
+  const value = WEBDRIVER_KEYS[name] ?? name;
+  if ([...value].length !== 1) throw new Error(`no such key: ${name}`);
+  return value;
+}
+
+const strokes = (values) => values.flatMap((value) => [
+  { type: "keyDown", value },
+  { type: "keyUp", value },
+]);
+
+// One MiniBrowser per page, each with its own WebKitWebDriver: the driver
+// holds one session at a time, and a fresh browser is a fresh context.
+class WebDriverPage extends Page {
+  static async open(viewport) {
+    if (!process.env.DISPLAY) throw new Error("WebKit needs an X display: run it under xvfb-run");
+    const port = await freePort();
+    const driver = spawn(commandPath("WebKitWebDriver"), [`--port=${port}`], { stdio: "ignore" });
+    const page = new WebDriverPage(driver, `http://127.0.0.1:${port}`);
+    try {
+      await page.waitForDriver();
+      const { sessionId } = await page.command("POST", "/session", {
+        capabilities: {
+          alwaysMatch: {
+            "webkitgtk:browserOptions": { binary: miniBrowserPath(), args: ["--automation"] },
+          },
+        },
+      });
+      page.session = `/session/${sessionId}`;
+      await page.setViewport(viewport);
+    } catch (error) {
+      await page.close();
+      throw error;
+    }
+    return page;
+  }
+
+  constructor(driver, url) {
+    super();
+    this.driver = driver;
+    this.url = url;
+    this.exited = new Promise((resolve) => driver.on("exit", resolve));
+  }
+
+  async command(method, route, body) {
+    const response = await fetch(this.url + route, {
+      method,
+      headers: { "content-type": "application/json" },
+      body: body && JSON.stringify(body),
+    });
+    const { value } = await response.json();
+    if (!response.ok) {
+      throw new Error(`WebKitWebDriver ${method} ${route}: ${value.error}: ${value.message}`);
+    }
+    return value;
+  }
+
+  async waitForDriver() {
+    const deadline = Date.now() + 10000;
+    for (;;) {
+      try {
+        if ((await this.command("GET", "/status")).ready) return;
+      } catch (error) {
+        if (Date.now() > deadline) throw error;
+      }
+      await this.wait(50);
+    }
+  }
+
+  // The window's outer size is what WebDriver sets; the toolbar takes the rest.
+  async setViewport({ width, height }) {
+    await this.command("POST", `${this.session}/window/rect`, { width, height });
+    const inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+    await this.command("POST", `${this.session}/window/rect`, {
+      width: 2 * width - inner[0],
+      height: 2 * height - inner[1],
+    });
+  }
+
+  // No script can run before the page's own here: errors are caught from
+  // the end of the load on.
+  async goto(url) {
+    await this.command("POST", `${this.session}/url`, { url });
+    await this.evaluate(() => {
+      window.torleskTestErrors = [];
+      window.addEventListener("error", (event) =>
+        window.torleskTestErrors.push(event.error?.message ?? event.message),
+      );
+      window.addEventListener("unhandledrejection", (event) =>
+        window.torleskTestErrors.push(String(event.reason?.message ?? event.reason)),
+      );
+    });
+  }
+
+  evaluate(fn, arg) {
+    return this.command("POST", `${this.session}/execute/sync`, {
+      script: `return (${fn}).apply(null, arguments);`,
+      args: arg === undefined ? [] : [arg],
+    });
+  }
+
+  async errors() {
+    return this.evaluate(() => window.torleskTestErrors ?? []);
+  }
+
+  keys(actions) {
+    return this.command("POST", `${this.session}/actions`, {
+      actions: [{ type: "key", id: "keyboard", actions }],
+    });
+  }
+
+  type(text) {
+    return this.keys(strokes([...text]));
+  }
+
+  press(chord) {
+    const { modifiers, key } = splitChord(chord);
+    const held = modifiers.map(webDriverKey);
+    return this.keys([
+      ...held.map((value) => ({ type: "keyDown", value })),
+      ...strokes([webDriverKey(key)]),
+      ...held.reverse().map((value) => ({ type: "keyUp", value })),
+    ]);
+  }
+
+  insertText(text) {
+    return this.evaluate((inserted) => document.execCommand("insertText", false, inserted), text);
+  }
+
+  click(x, y) {
+    return this.command("POST", `${this.session}/actions`, {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [
+            { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
+            { type: "pointerDown", button: 0 },
+            { type: "pointerUp", button: 0 },
+          ],
+        },
+      ],
+    });
+  }
+
+  async close() {
+    if (this.session) await this.command("DELETE", this.session).catch(() => {});
+    this.driver.kill();
+    await this.exited;
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// WebKitGTK's library package ships MiniBrowser; WebKitWebDriver depends on it.
+const WEBKIT_PACKAGE = "libwebkit2gtk-4.1-0";
+
+let miniBrowser;
+function miniBrowserPath() {
+  const files = () => execFileSync("dpkg", ["-L", WEBKIT_PACKAGE], { encoding: "utf8" }).split("\n");
+  miniBrowser ??= files().find((file) => file.endsWith("/MiniBrowser"));
+  return miniBrowser;
+}
+
+// What a page may emulate, and the capability each needs.
+const EMULATED = { deviceScaleFactor: "deviceScale", mobile: "mobile", touch: "touch" };
+
+// A browser of an engine: pages, each in a fresh context of its own, closed
+// with it at the latest.
+class Browser {
+  constructor(engine, version, openPage, closeEngine) {
+    this.engine = engine;
+    this.version = version;
+    this.openPage = openPage;
+    this.closeEngine = closeEngine;
+    this.pages = new Set();
+  }
+
+  // { viewport: { width, height }, deviceScaleFactor, mobile, touch }: what
+  // the engine cannot emulate fails loudly, never silently.
+  async newPage({ viewport = DEFAULT_VIEWPORT, ...emulated } = {}) {
+    const refused = Object.keys(emulated).filter(
+      (name) => !EMULATED[name] || (emulated[name] && !this.engine.can[EMULATED[name]]),
+    );
+    if (refused.length) throw new Error(`${this.engine.name} cannot emulate ${refused.join(", ")}`);
+    const page = await this.openPage({ viewport, ...emulated });
+    this.pages.add(page);
+    const close = page.close.bind(page);
+    page.close = () => this.pages.delete(page) && close();
+    return page;
+  }
+
+  closePages() {
+    return Promise.all([...this.pages].map((page) => page.close()));
+  }
+
+  async close() {
+    await this.closePages();
+    await this.closeEngine();
+  }
+}
+
+const CHROMIUM_ARGS = [
+  "--headless",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+// Touch, a phone's screen and CPU throttling are Chromium's, through its
+// DevTools protocol; WebDriver BiDi gives Firefox a device scale; classic
+// WebDriver lets no script run before the page's own.
+export const ENGINES = {
+  chromium: {
+    name: "Chromium",
+    can: { touch: true, mobile: true, deviceScale: true, devtools: true, errorsFromLoad: true },
+    async launch() {
+      const playwright = await chromium.launch({
+        executablePath: commandPath("chromium"),
+        args: CHROMIUM_ARGS,
+      });
+      const browser = new Browser(
+        this,
+        playwright.version(),
+        async ({ viewport, deviceScaleFactor, mobile, touch }) => {
+          const context = await playwright.newContext({
+            viewport,
+            deviceScaleFactor,
+            isMobile: mobile,
+            hasTouch: touch,
+          });
+          return new PlaywrightPage(context, await context.newPage());
+        },
+        () => playwright.close(),
+      );
+      browser.playwright = playwright;  // for what only Chromium does
+      return browser;
+    },
+  },
+  firefox: {
+    name: "Firefox",
+    can: { touch: false, mobile: false, deviceScale: true, devtools: false, errorsFromLoad: true },
+    async launch() {
+      const bidi = await puppeteer.launch({
+        browser: "firefox",
+        executablePath: commandPath("firefox-esr"),
+        headless: true,
+        defaultViewport: null,
+      });
+      return new Browser(
+        this,
+        (await bidi.version()).replace(/^firefox\//, ""),
+        async ({ viewport, deviceScaleFactor }) => {
+          const context = await bidi.createBrowserContext();
+          const page = await context.newPage();
+          await page.setViewport({ ...viewport, deviceScaleFactor });
+          return new PuppeteerPage(context, page);
+        },
+        () => bidi.close(),
+      );
+    },
+  },
+  webkit: {
+    name: "WebKit",
+    can: { touch: false, mobile: false, deviceScale: false, devtools: false, errorsFromLoad: false },
+    async launch() {
+      const version = execFileSync("dpkg-query", ["-W", "-f=${Version}", WEBKIT_PACKAGE], {
+        encoding: "utf8",
+      }).replace(/-.*/, "");
+      const openPage = ({ viewport }) => WebDriverPage.open(viewport);
+      return new Browser(this, version, openPage, () => {});
+    },
+  },
+};
+
+export const ENGINE_NAME = process.env.TORLESK_WEB_ENGINE ?? "chromium";
+export const ENGINE = ENGINES[ENGINE_NAME];
+if (!ENGINE) {
+  throw new Error(`TORLESK_WEB_ENGINE is ${ENGINE_NAME}, not one of ${Object.keys(ENGINES).join(", ")}`);
+}
+
+export function launchBrowser(engine = ENGINE) {
+  return engine.launch();
+}
+
+// A test's `skip` where the engine lacks what it needs: { skip: lacks("touch") }.
+export function lacks(...features) {
+  const missing = features.filter((feature) => !ENGINE.can[feature]);
+  return missing.length ? `${ENGINE.name}'s driver has no ${missing.join(", ")}` : false;
+}
