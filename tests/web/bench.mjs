@@ -6,6 +6,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
+import { firstPromptsInEngines } from "./bench_engines.mjs";
+import { ENGINES } from "./engines.mjs";
 import {
   BUILD_DIR,
   FLEET,
@@ -13,7 +15,6 @@ import {
   SITE_DIR,
   buildSettings,
   keyForCode,
-  launchChromium,
   serveSite,
 } from "./harness.mjs";
 
@@ -22,6 +23,10 @@ const IDLE_MS = Number(process.env.BENCH_IDLE_MS ?? 5000);
 const FIRST_PROMPT_RATIO = 1.3;
 const SITE_LIMIT_BYTES = 250 * 1024;
 const BASELINE_DIR = path.join(BUILD_DIR, "bench-baseline");
+// Chromium is measured below; the other engines by bench_engines.mjs.
+const OTHER_ENGINES = (process.env.TORLESK_WEB_ENGINES ?? Object.keys(ENGINES).join(" "))
+  .split(/\s+/)
+  .filter((name) => name && name !== "chromium");
 
 // Notes the page's clock when the terminal's rows first show the ship prompt.
 function watchFirstPrompt() {
@@ -78,7 +83,7 @@ terminal.write(${JSON.stringify(screen)});
 }
 
 async function firstPromptMs(browser, url) {
-  const context = await browser.newContext();
+  const context = await browser.playwright.newContext();
   await context.addInitScript(watchFirstPrompt);
   const page = await context.newPage();
   await page.goto(url);
@@ -122,10 +127,21 @@ function report(target, figure, measured, wanted, met) {
   rows.push(`| ${target} | ${figure} | ${measured} | ${wanted} | ${verdict} |`);
 }
 
+function reportFirstPrompt(where, gameMs, baselineMs) {
+  const ratio = median(gameMs) / median(baselineMs);
+  report(
+    1,
+    `time to the first prompt${where}, medians of ${RUNS} loads each in a fresh context`,
+    `${median(gameMs).toFixed(1)} ms vs ${median(baselineMs).toFixed(1)} ms: ${ratio.toFixed(2)} times`,
+    `at most ${FIRST_PROMPT_RATIO} times`,
+    ratio <= FIRST_PROMPT_RATIO,
+  );
+}
+
 const site = await serveSite();
 const baseline = await serveSite(BASELINE_DIR);
-const browser = await launchChromium();
-const version = browser.version();
+const browser = await ENGINES.chromium.launch();
+const versions = [`Chromium ${browser.version} (headless)`];
 try {
   const game = await GamePage.open(browser, site);
   const title = await game.page.title();
@@ -141,14 +157,13 @@ try {
     gameMs.push(await firstPromptMs(browser, site.url));
     baselineMs.push(await firstPromptMs(browser, baseline.url));
   }
-  const ratio = median(gameMs) / median(baselineMs);
-  report(
-    1,
-    `time to the first prompt, medians of ${RUNS} loads each in a fresh context`,
-    `${median(gameMs).toFixed(1)} ms vs ${median(baselineMs).toFixed(1)} ms: ${ratio.toFixed(2)} times`,
-    `at most ${FIRST_PROMPT_RATIO} times`,
-    ratio <= FIRST_PROMPT_RATIO,
-  );
+  reportFirstPrompt("", gameMs, baselineMs);
+
+  const engines = { siteDir: SITE_DIR, baselineDir: BASELINE_DIR, runs: RUNS, watch: watchFirstPrompt };
+  for (const engine of await firstPromptsInEngines(OTHER_ENGINES, engines)) {
+    reportFirstPrompt(` in ${engine.engine}`, engine.gameMs, engine.baselineMs);
+    versions.push(`${engine.engine} ${engine.version}`);
+  }
 
   const weight = siteWeight();
   const total = weight.reduce((sum, entry) => sum + entry.gzipped, 0);
@@ -156,16 +171,16 @@ try {
   report(2, "the site gzipped, each file at level 9", `${(total / 1024).toFixed(1)} KiB (${files})`,
     "at most 250 KiB", total <= SITE_LIMIT_BYTES);
 
-  const baselinePage = await browser.newPage();
+  const baselinePage = await browser.playwright.newPage();
   await baselinePage.goto(baseline.url);
   const quiet = await idleWork(baselinePage);
   const waits = [];
   const idle = await GamePage.open(browser, site);
-  waits.push(["the ship prompt", await idleWork(idle.page)]);
+  waits.push(["the ship prompt", await idleWork(idle.page.playwright)]);
   const settings = buildSettings();
   await idle.startBattle(FLEET);
   await idle.typeLine(settings.hiddenWord);
-  waits.push(["a key read", await idleWork(idle.page)]);
+  waits.push(["a key read", await idleWork(idle.page.playwright)]);
   for (const code of settings.hiddenKeys) await idle.press(keyForCode(code));
   for (const [wait, work] of waits) {
     report(
@@ -183,7 +198,7 @@ try {
   await baseline.close();
 }
 
-console.log(`Measured on ${os.cpus().length} processors, Chromium ${version} (headless).\n`);
+console.log(`Measured on ${os.cpus().length} processors, ${versions.join(", ")}.\n`);
 console.log("| target | figure | measured | wanted | met |\n|---|---|---|---|---|");
 console.log(rows.join("\n"));
 process.exitCode = missed ? 1 : 0;
