@@ -150,7 +150,8 @@ web-serve: web
 # an arrow key and Escape as its hidden keys. WEB_ENGINES=firefox: one alone.
 WEB_KEYS_BUILD_DIR ?= build-web-keys
 WEB_ENGINES ?= chromium firefox webkit
-WEB_TEST_CONCURRENCY ?= 4
+# Test files at once in each engine: on two processors more only slow each.
+WEB_TEST_CONCURRENCY ?= 3
 WEB_ENGINE_PACKAGES := chromium firefox-esr webkit2gtk-driver xvfb xauth
 XVFB_RUN := xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24"
 WEB_ENV = TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_KEYS_BUILD_DIR=$(WEB_KEYS_BUILD_DIR)

@@ -3,7 +3,10 @@
 // Firefox ESR by Puppeteer over WebDriver BiDi, and WebKitGTK's MiniBrowser
 // by WebKitWebDriver over classic WebDriver. TORLESK_WEB_ENGINE picks one.
 import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
 import net from "node:net";
+import os from "node:os";
+import path from "node:path";
 import { chromium } from "playwright-core";
 import puppeteer from "puppeteer-core";
 
@@ -53,6 +56,10 @@ class PlaywrightPage extends Page {
     await this.playwright.goto(url);
   }
 
+  resize(viewport) {
+    return this.playwright.setViewportSize(viewport);
+  }
+
   evaluate(fn, arg) {
     return this.playwright.evaluate(fn, arg);
   }
@@ -83,15 +90,20 @@ class PlaywrightPage extends Page {
 }
 
 class PuppeteerPage extends Page {
-  constructor(context, page) {
+  constructor(context, page, deviceScaleFactor) {
     super();
     this.context = context;
     this.puppeteer = page;
+    this.deviceScaleFactor = deviceScaleFactor;
     page.on("pageerror", (error) => this.pageErrors.push(error.message));
   }
 
   async goto(url) {
     await this.puppeteer.goto(url);
+  }
+
+  resize(viewport) {
+    return this.puppeteer.setViewport({ ...viewport, deviceScaleFactor: this.deviceScaleFactor });
   }
 
   evaluate(fn, arg) {
@@ -151,7 +163,10 @@ class WebDriverPage extends Page {
   static async open(viewport) {
     if (!process.env.DISPLAY) throw new Error("WebKit needs an X display: run it under xvfb-run");
     const port = await freePort();
-    const driver = spawn(commandPath("WebKitWebDriver"), [`--port=${port}`], { stdio: "ignore" });
+    const driver = spawn(commandPath("WebKitWebDriver"), [`--port=${port}`], {
+      stdio: "ignore",
+      env: { ...process.env, XDG_CONFIG_HOME: gtkConfig() },
+    });
     const page = new WebDriverPage(driver, `http://127.0.0.1:${port}`);
     try {
       await page.waitForDriver();
@@ -163,7 +178,7 @@ class WebDriverPage extends Page {
         },
       });
       page.session = `/session/${sessionId}`;
-      await page.setViewport(viewport);
+      await page.resize(viewport);
     } catch (error) {
       await page.close();
       throw error;
@@ -204,19 +219,31 @@ class WebDriverPage extends Page {
   }
 
   // The window's outer size is what WebDriver sets; the toolbar takes the rest.
-  async setViewport({ width, height }) {
+  async resize({ width, height }) {
+    const inner = () => this.evaluate(() => [window.innerWidth, window.innerHeight]);
     await this.command("POST", `${this.session}/window/rect`, { width, height });
-    const inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+    const [innerWidth, innerHeight] = await inner();
     await this.command("POST", `${this.session}/window/rect`, {
-      width: 2 * width - inner[0],
-      height: 2 * height - inner[1],
+      width: 2 * width - innerWidth,
+      height: 2 * height - innerHeight,
     });
+    const reached = await inner();
+    if (reached[0] !== width || reached[1] !== height) {
+      throw new Error(`MiniBrowser gives no ${width}x${height} viewport, only ${reached.join("x")}`);
+    }
   }
 
   // No script can run before the page's own here: errors are caught from
   // the end of the load on.
-  async goto(url) {
-    await this.command("POST", `${this.session}/url`, { url });
+  goto(url) {
+    return this.navigate("url", { url });
+  }
+
+  // The errors of the document left behind are kept.
+  async navigate(command, body) {
+    if (this.loaded) this.pageErrors.push(...(await this.documentErrors()));
+    await this.command("POST", `${this.session}/${command}`, body);
+    this.loaded = true;
     await this.evaluate(() => {
       window.torleskTestErrors = [];
       window.addEventListener("error", (event) =>
@@ -235,8 +262,12 @@ class WebDriverPage extends Page {
     });
   }
 
-  async errors() {
+  documentErrors() {
     return this.evaluate(() => window.torleskTestErrors ?? []);
+  }
+
+  async errors() {
+    return [...this.pageErrors, ...(await this.documentErrors())];
   }
 
   keys(actions) {
@@ -300,6 +331,21 @@ function freePort() {
 
 // WebKitGTK's library package ships MiniBrowser; WebKitWebDriver depends on it.
 const WEBKIT_PACKAGE = "libwebkit2gtk-4.1-0";
+
+// MiniBrowser's toolbar would keep its window at least 447 px wide: shrunk
+// to nothing, it lets the page have a phone's width.
+const GTK_CSS =
+  "toolbar, entry, button, box { min-width: 0; min-height: 0; padding: 0; margin: 0; font-size: 1px; }\n";
+let gtkConfigHome;
+function gtkConfig() {
+  if (!gtkConfigHome) {
+    gtkConfigHome = fs.mkdtempSync(path.join(os.tmpdir(), "torlesk-minibrowser-"));
+    fs.mkdirSync(path.join(gtkConfigHome, "gtk-3.0"));
+    fs.writeFileSync(path.join(gtkConfigHome, "gtk-3.0", "gtk.css"), GTK_CSS);
+    process.on("exit", () => fs.rmSync(gtkConfigHome, { recursive: true, force: true }));
+  }
+  return gtkConfigHome;
+}
 
 let miniBrowser;
 function miniBrowserPath() {
@@ -402,8 +448,9 @@ export const ENGINES = {
         async ({ viewport, deviceScaleFactor }) => {
           const context = await bidi.createBrowserContext();
           const page = await context.newPage();
-          await page.setViewport({ ...viewport, deviceScaleFactor });
-          return new PuppeteerPage(context, page);
+          const opened = new PuppeteerPage(context, page, deviceScaleFactor);
+          await opened.resize(viewport);
+          return opened;
         },
         () => bidi.close(),
       );

@@ -63,11 +63,17 @@ test("loads every file of the site, from its subfolder, and nothing else", async
   }
 });
 
-test("takes keys without a click, since the terminal has the focus", async () => {
+test("takes keys without a click, since the terminal has the focus, and after a click on it", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
   await game.typeLine("a1");
   await game.waitForText("mettere la 2ª ");
   assert.equal(await game.mark("A1"), "+");
+
+  const legend = await game.pointAt(1, "  ╔═╦═╦═╦═╦═╦═╦═╦═╦═╗ ".length);
+  await game.page.click(legend.x, legend.y);
+  await game.typeLine("a2");
+  await game.waitForText("mettere la 3ª ");
+  assert.equal(await game.mark("A2"), "+");
 });
 
 test("leaves the browser's own keys to the browser and takes the others", async () => {

@@ -157,6 +157,29 @@ export class GamePage {
     });
   }
 
+  // The middle of the character at a row and column of the terminal, in
+  // the page's coordinates, for a click or a tap.
+  pointAt(row, column) {
+    return this.page.evaluate(([y, x]) => {
+      const text = document.createTreeWalker(
+        document.querySelectorAll(".xterm-rows > div")[y],
+        NodeFilter.SHOW_TEXT,
+      );
+      let left = x;
+      for (let node = text.nextNode(); node; node = text.nextNode()) {
+        if (left < node.length) {
+          const range = document.createRange();
+          range.setStart(node, left);
+          range.setEnd(node, left + 1);
+          const box = range.getBoundingClientRect();
+          return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+        }
+        left -= node.length;
+      }
+      throw new Error(`row ${y} is shorter than ${x + 1} characters`);
+    }, [row, column]);
+  }
+
   // Waits until some row passes `test`; its index.
   async waitForRow(test, what, timeout = SCREEN_MS) {
     const deadline = Date.now() + timeout;
