@@ -180,6 +180,36 @@ export class GamePage {
     }, [row, column]);
   }
 
+  // Watches from now on, in the page itself, for a row that matches
+  // `pattern`, so that a row shown for a moment is caught however slowly the
+  // engine answers; the function returned waits for it and gives the rows
+  // as they were then.
+  async watchForRow(pattern, what) {
+    await this.page.evaluate((source) => {
+      const pattern = new RegExp(source);
+      const rows = document.querySelector(".xterm-rows");
+      window.torleskRowsSeen = null;
+      const look = () => {
+        const texts = [...rows.children].map((row) => row.textContent.replace(/\u00a0/g, " ").trimEnd());
+        if (!texts.some((text) => pattern.test(text))) return;
+        window.torleskRowsSeen = texts;
+        observer.disconnect();
+      };
+      const observer = new MutationObserver(look);
+      observer.observe(rows, { childList: true, subtree: true, characterData: true });
+      look();
+    }, pattern.source);
+    return async () => {
+      const deadline = Date.now() + SCREEN_MS;
+      for (;;) {
+        const seen = await this.page.evaluate(() => window.torleskRowsSeen);
+        if (seen) return seen;
+        if (Date.now() > deadline) throw new Error(`no row showed ${what}:\n${await this.screen()}`);
+        await this.page.wait(POLL_MS);
+      }
+    };
+  }
+
   // Waits until some row passes `test`; its index.
   async waitForRow(test, what, timeout = SCREEN_MS) {
     const deadline = Date.now() + timeout;

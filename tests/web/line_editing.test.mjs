@@ -61,9 +61,10 @@ test("echoes a shot typed while the computer places its fleet and fires it at th
   const game = await GamePage.open(shared.browser, shared.site);
   await placeFleet(game);
   await game.typeLine("S");
+  const echoed = await game.watchForRow(/^E' alla nave numero \d+E5$/, "E5 echoed in the pause");
   await game.type("E5");
-  await game.waitForRow((row) => /^E' alla nave numero \d+E5$/.test(row), "E5 echoed in the pause");
-  assert.equal(await game.lastRowStartingWith(SHOT_PROMPT), -1, "the computer is still placing");
+  const rows = await echoed();
+  assert.ok(!rows.some((row) => row.startsWith(SHOT_PROMPT)), "the computer is still placing");
   await game.press("Enter");
   await game.waitForRow((row) => /^Hai (colpito!|fatto acqua)$/.test(row), "the shot", COMPUTER_PLACEMENT_MS);
   assert.match(await game.mark("E5"), /^[XO]$/);
