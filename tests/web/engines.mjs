@@ -10,7 +10,7 @@ import path from "node:path";
 import { chromium } from "playwright-core";
 import puppeteer from "puppeteer-core";
 
-export const DEFAULT_VIEWPORT = { width: 1280, height: 720 };
+const DEFAULT_VIEWPORT = { width: 1280, height: 720 };
 const MODIFIERS = ["Control", "Shift", "Alt", "Meta"];
 
 function commandPath(name) {
@@ -41,6 +41,12 @@ class Page {
 
   wait(ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
+  }
+
+  // Text in one piece, with no keys, as a paste or an input method gives it:
+  // what Puppeteer's sendCharacter does, for a whole string.
+  insertText(text) {
+    return this.evaluate((inserted) => document.execCommand("insertText", false, inserted), text);
   }
 }
 
@@ -80,10 +86,6 @@ class PlaywrightPage extends Page {
     return this.playwright.mouse.click(x, y);
   }
 
-  tap(x, y) {
-    return this.playwright.touchscreen.tap(x, y);
-  }
-
   close() {
     return this.context.close();
   }
@@ -120,12 +122,6 @@ class PuppeteerPage extends Page {
     for (const modifier of modifiers) await keyboard.down(modifier);
     await keyboard.press(key);
     for (const modifier of modifiers.reverse()) await keyboard.up(modifier);
-  }
-
-  // As Puppeteer's own sendCharacter does it, but for a whole string: one
-  // input event, no keys.
-  insertText(text) {
-    return this.evaluate((inserted) => document.execCommand("insertText", false, inserted), text);
   }
 
   click(x, y) {
@@ -191,6 +187,8 @@ class WebDriverPage extends Page {
     this.driver = driver;
     this.url = url;
     this.exited = new Promise((resolve) => driver.on("exit", resolve));
+    liveDrivers.add(driver);
+    driver.on("exit", () => liveDrivers.delete(driver));
   }
 
   async command(method, route, body) {
@@ -234,15 +232,10 @@ class WebDriverPage extends Page {
   }
 
   // No script can run before the page's own here: errors are caught from
-  // the end of the load on.
-  goto(url) {
-    return this.navigate("url", { url });
-  }
-
-  // The errors of the document left behind are kept.
-  async navigate(command, body) {
+  // the end of the load on, and kept from the document left behind.
+  async goto(url) {
     if (this.loaded) this.pageErrors.push(...(await this.documentErrors()));
-    await this.command("POST", `${this.session}/${command}`, body);
+    await this.command("POST", `${this.session}/url`, { url });
     this.loaded = true;
     await this.evaluate(() => {
       window.torleskTestErrors = [];
@@ -290,10 +283,6 @@ class WebDriverPage extends Page {
     ]);
   }
 
-  insertText(text) {
-    return this.evaluate((inserted) => document.execCommand("insertText", false, inserted), text);
-  }
-
   click(x, y) {
     return this.command("POST", `${this.session}/actions`, {
       actions: [
@@ -317,6 +306,12 @@ class WebDriverPage extends Page {
     await this.exited;
   }
 }
+
+// A test file that fails or times out leaves no driver behind.
+const liveDrivers = new Set();
+process.on("exit", () => {
+  for (const driver of liveDrivers) driver.kill();
+});
 
 function freePort() {
   return new Promise((resolve, reject) => {
