@@ -77,10 +77,10 @@ export async function serveSite(root = SITE_DIR) {
 
 // One server and one browser for the tests of a file: started before the
 // first, closed after the last; the pages of a test are closed after it.
-export function useSiteAndBrowser(root = SITE_DIR) {
+export function useSiteAndBrowser() {
   const shared = {};
   before(async () => {
-    shared.site = await serveSite(root);
+    shared.site = await serveSite();
     shared.browser = await launchBrowser();
   });
   afterEach(() => shared.browser.closePages());
