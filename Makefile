@@ -8,11 +8,13 @@ NEED := tools/need-packages
 CONFIGURE = cmake -S . -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS)
 
 # What each target needs beyond CMake, make and a C++ compiler.
+ICON_PACKAGES := librsvg2-bin
 TEST_PACKAGES := libgtest-dev libvterm-dev pkgconf groff-base mandoc gzip dpkg-dev file \
-  binutils lintian man-db
-PACKAGE_PACKAGES := gzip dpkg-dev file binutils
+  binutils lintian man-db $(ICON_PACKAGES) desktop-file-utils appstream
+PACKAGE_PACKAGES := gzip dpkg-dev file binutils $(ICON_PACKAGES)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix
+WINDOWS_PACKAGE_PACKAGES := $(WINDOWS_PACKAGES) $(ICON_PACKAGES) icoutils
 BENCH_PACKAGES := libbenchmark-dev
 
 .PHONY: all configure build play test install package package-windows sanitize fuzz bench lint clean
@@ -56,7 +58,7 @@ package:
 
 # torlesk-VERSION-win64.zip, cross-built with MinGW-w64.
 package-windows:
-	$(NEED) "make package-windows" $(WINDOWS_PACKAGES)
+	$(NEED) "make package-windows" $(WINDOWS_PACKAGE_PACKAGES)
 	$(CONFIGURE) -B build-windows-package --toolchain cmake/mingw-w64-x86_64.cmake \
 	  -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-windows-package -j $(JOBS)
