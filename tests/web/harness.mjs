@@ -166,27 +166,32 @@ export class GamePage {
     });
   }
 
-  // Where the character at a row and column of the screen is drawn, in CSS
-  // pixels of the page: { left, top, right, bottom }.
-  characterBox(row, column) {
+  // Where the characters at [row, column] spots of the screen are drawn, in
+  // CSS pixels of the page: { text, left, top, right, bottom } each.
+  characterBoxes(spots) {
     return this.page.$$eval(
       ".xterm-rows > div",
-      (rows, [row, column]) => {
-        const walker = document.createTreeWalker(rows[row], NodeFilter.SHOW_TEXT);
-        for (let left = column, node = walker.nextNode(); node; node = walker.nextNode()) {
-          if (left < node.length) {
-            const range = document.createRange();
-            range.setStart(node, left);
-            range.setEnd(node, left + 1);
-            const { left: x, top, right, bottom } = range.getBoundingClientRect();
-            return { left: x, top, right, bottom };
+      (rows, spots) =>
+        spots.map(([row, column]) => {
+          const walker = document.createTreeWalker(rows[row], NodeFilter.SHOW_TEXT);
+          for (let left = column, node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (left < node.length) {
+              const range = document.createRange();
+              range.setStart(node, left);
+              range.setEnd(node, left + 1);
+              const { left: x, top, right, bottom } = range.getBoundingClientRect();
+              return { text: range.toString(), left: x, top, right, bottom };
+            }
+            left -= node.length;
           }
-          left -= node.length;
-        }
-        throw new Error(`no character at row ${row}, column ${column}`);
-      },
-      [row, column],
+          throw new Error(`no character at row ${row}, column ${column}`);
+        }),
+      spots,
     );
+  }
+
+  async characterBox(row, column) {
+    return (await this.characterBoxes([[row, column]]))[0];
   }
 
   // The box of a cell's mark, such as "B7".
