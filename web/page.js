@@ -19,6 +19,7 @@ const container = document.getElementById("terminal");
 const terminal = new Terminal({
   fontFamily: getComputedStyle(container).fontFamily,
   screenReaderMode: true,
+  reflowCursorLine: true,  // the line being typed rewraps on a resize too
 });
 terminal.onTitleChange((title) => {
   document.title = title;

@@ -76,3 +76,13 @@ test("shows the notice at the next move in a window too small, and goes on once 
   assert.ok(!(await game.rows()).includes(NOTICE));
   assert.deepEqual(game.errors, []);
 });
+
+test("keeps the line being typed, rewrapped, through a resize in the middle of a prompt", async () => {
+  const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
+  await game.page.keyboard.type("B");
+  await game.page.setViewportSize({ width: 390, height: 600 });
+  await game.waitForRow((row) => row.endsWith("in cui ci vuoi mettere la 1ª nave: B"), "the typed line whole");
+  await game.typeLine("4");
+  await game.waitForText("mettere la 2ª ");
+  assert.equal(await game.mark("B4"), "+");
+});
