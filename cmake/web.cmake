@@ -10,21 +10,31 @@ target_link_options(torlesk PRIVATE
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorlesk -sENVIRONMENT=web
   # The page starts every run itself, in a new instance of the same module.
   -sINVOKE_RUN=0
-  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['torlesk_wait']" -sASYNCIFY_STACK_SIZE=262144
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['torlesk_wait','torlesk_wait_for_resize']" -sASYNCIFY_STACK_SIZE=262144
   "-sEXPORTED_FUNCTIONS=['_main','_torlesk_receive','_torlesk_finish','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB)
 
 set(_site ${CMAKE_BINARY_DIR}/site)
-set(_page_files index.html page.js style.css)
+set(_page_files index.html page.js style.css fit.js keys.js taps.js)
 list(TRANSFORM _page_files PREPEND ${CMAKE_SOURCE_DIR}/web/ OUTPUT_VARIABLE _page_paths)
+# The add-ons are packages of their own beside xterm.js.
+set(_xterm_addons addon-fit addon-web-links)
+get_filename_component(_xterm_packages ${TORLESK_XTERM_DIR} DIRECTORY)
+set(_addon_paths)
+foreach(_addon IN LISTS _xterm_addons)
+  list(APPEND _addon_paths ${_xterm_packages}/${_addon}/lib/${_addon}.mjs)
+endforeach()
+string(JOIN "," _page_list ${_page_files})
+string(JOIN "," _addon_list ${_addon_paths})
 add_custom_command(
   OUTPUT ${_site}/index.html
   COMMAND ${CMAKE_COMMAND} -DSITE=${_site} -DMODULE=$<TARGET_FILE:torlesk>
           -DXTERM=${TORLESK_XTERM_DIR} -DPAGE=${CMAKE_SOURCE_DIR}/web
+          -DPAGE_FILES=${_page_list} -DADDONS=${_addon_list}
           -P ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
   DEPENDS torlesk ${_page_paths} ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
-          ${TORLESK_XTERM_DIR}/lib/xterm.mjs ${TORLESK_XTERM_DIR}/css/xterm.css
+          ${TORLESK_XTERM_DIR}/lib/xterm.mjs ${TORLESK_XTERM_DIR}/css/xterm.css ${_addon_paths}
   COMMENT "Putting the site together in ${_site}"
   VERBATIM)
 add_custom_target(torlesk_site ALL DEPENDS ${_site}/index.html)

@@ -17,6 +17,7 @@
 #include "console/escape_sequences.h"
 #include "console/input_buffer.h"
 #include "console/key_decoder.h"
+#include "console/small_window.h"
 
 // The page's side, in console/web_console.js.
 extern "C" {
@@ -27,6 +28,13 @@ void torlesk_wait(int timeout_ms, int wake_on_input);
 void torlesk_wake();
 // Ends the run at once, the program suspended where it is.
 void torlesk_end_run(int status);
+// The terminal's size, and a wait that only its next change of size ends.
+int torlesk_terminal_columns();
+int torlesk_terminal_rows();
+void torlesk_wait_for_resize();
+// Tells the page whether the game waits for a line, which a tap on a cell
+// may type.
+void torlesk_line_wanted(int wanted);
 }
 
 namespace torlesk {
@@ -156,7 +164,12 @@ class WebConsole : public Console {
 
   void receive(std::string_view bytes) { keyboard_.receive(bytes); }
 
-  void clear_screen() override { output_ += escape::kClearScreen; }
+  // Each screen cycle starts here, so this is where a terminal too small for
+  // the board holds the game back.
+  void clear_screen() override {
+    wait_while_terminal_too_small();
+    output_ += escape::kClearScreen;
+  }
 
   // The page's title is the game's: no title of the player's to keep aside.
   void set_title(std::string_view title) override {
@@ -178,7 +191,10 @@ class WebConsole : public Console {
     last_read_was_key_ = false;
     word.clear();
     std::string raw;
-    if (input_ended_ || !input_.read_word(raw)) return end_of_input();
+    torlesk_line_wanted(1);
+    bool read = !input_ended_ && input_.read_word(raw);
+    torlesk_line_wanted(0);
+    if (!read) return end_of_input();
     word = utf8_to_cp437(raw);
     return true;
   }
@@ -225,6 +241,17 @@ class WebConsole : public Console {
   bool end_of_input() {
     input_ended_ = true;
     return false;
+  }
+
+  // The notice, again after every change of size, until the board fits.
+  // What the player types meanwhile stays in the keyboard's lines.
+  void wait_while_terminal_too_small() {
+    while (!input_ended_ && too_small(torlesk_terminal_columns(), torlesk_terminal_rows())) {
+      output_ += escape::kClearScreen;
+      output_ += kSmallWindowNotice;
+      flush();
+      torlesk_wait_for_resize();
+    }
   }
 
   // Reads until the bytes make a key; ignored sequences are skipped. Bytes

@@ -1,35 +1,26 @@
 // Plays Torlesk in an xterm.js terminal: one run of the game after another,
 // each a new instance of the module the page loaded once.
 import { Terminal } from "./xterm.js";
+import { WebLinksAddon } from "./addon-web-links.js";
 import createTorlesk from "./torlesk.js";
+import { fitToPage } from "./fit.js";
+import { confirmLeaving, useBrowserKeys } from "./keys.js";
+import { listenForTaps } from "./taps.js";
 
 const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
 const BELL_FLASH_MS = 150;
 
-// Reload, full screen, developer tools, tabs, windows, history and zoom.
-const BROWSER_KEYS = new Set(["F5", "F11", "F12"]);
-const BROWSER_CTRL_KEYS = new Set(["r", "w", "t", "n", "tab", "pageup", "pagedown", "+", "-", "=", "0"]);
-const BROWSER_CTRL_SHIFT_KEYS = new Set(["i", "j", "c"]);
-const BROWSER_ALT_KEYS = new Set(["ArrowLeft", "ArrowRight"]);
+// What xterm.js tells a screen reader of itself, in the game's language.
+Terminal.strings.promptLabel = "Input del terminale";
+Terminal.strings.tooMuchOutput = "Troppo testo da leggere ad alta voce: scorri le righe per leggerlo";
 
-function browserKeeps(event) {
-  if (BROWSER_KEYS.has(event.key)) return true;
-  if (event.altKey && BROWSER_ALT_KEYS.has(event.key)) return true;
-  if (!event.ctrlKey && !event.metaKey) return false;
-  const key = event.key.toLowerCase();
-  return BROWSER_CTRL_KEYS.has(key) || (event.shiftKey && BROWSER_CTRL_SHIFT_KEYS.has(key));
-}
-
-// The terminal takes its font from the stylesheet.
+// The terminal takes its font from the stylesheet, and its size from the page.
 const container = document.getElementById("terminal");
-const style = getComputedStyle(container);
 const terminal = new Terminal({
-  cols: 80,
-  rows: 30,
-  fontFamily: style.fontFamily,
-  fontSize: parseFloat(style.fontSize),
+  fontFamily: getComputedStyle(container).fontFamily,
+  screenReaderMode: true,
+  reflowCursorLine: true,  // the line being typed rewraps on a resize too
 });
-terminal.attachCustomKeyEventHandler((event) => !browserKeeps(event));
 terminal.onTitleChange((title) => {
   document.title = title;
 });
@@ -38,10 +29,26 @@ terminal.onBell(() => {
   setTimeout(() => container.classList.remove("bell"), BELL_FLASH_MS);
 });
 terminal.open(container);
+useBrowserKeys(terminal);
+fitToPage(terminal);
+terminal.loadAddon(new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")));
 terminal.focus();
+// Where the browser's developer tools, and the page's tests, find what the
+// terminal holds: its lines, and which of them go on from the line above.
+globalThis.torleskTerminal = terminal;
 
 let receive = () => {};
 terminal.onData((text) => receive(text));
+
+// The run under way, and whether the player has typed anything in it yet.
+let running = null;
+let typed = false;
+confirmLeaving(() => typed);
+listenForTaps(terminal, (cell) => {
+  if (!running?.waitsForLine) return false;
+  receive(`\x15${cell}\r`);  // the line typed so far is erased first, as by Ctrl-U
+  return true;
+});
 
 const encoder = new TextEncoder();
 
@@ -64,7 +71,11 @@ async function play(compiled) {
   });
   return new Promise((resolve) => {
     game.onRunEnd = resolve;
-    receive = (text) => deliver(game, text);
+    running = game;
+    receive = (text) => {
+      typed = true;
+      deliver(game, text);
+    };
     game
       .ccall("main", "number", [], [], { async: true })
       .then((status) => {
@@ -96,6 +107,8 @@ const wasm = await fetch(new URL("torlesk.wasm", import.meta.url));
 const compiled = await WebAssembly.compile(await wasm.arrayBuffer());
 for (;;) {
   await play(compiled);
+  running = null;
+  typed = false;
   receive = () => {};
   await showEnd();
   await enterPressed();

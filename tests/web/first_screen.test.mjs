@@ -39,10 +39,12 @@ const FIRST_PROMPT = "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave
 
 const shared = useSiteAndBrowser();
 
-test("draws the board row by row in an 80x30 terminal, titles the page and prompts below", async () => {
+test("draws the board row by row in a terminal of 80 columns, titles the page and prompts below", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
   const rows = await game.rows();
-  assert.equal(rows.length, 30);
+  const size = await game.size();
+  assert.equal(size.columns, 80);
+  assert.equal(rows.length, size.rows);
   assert.deepEqual(rows.slice(0, FIRST_ROW_BELOW_BOARD), BOARD);
   assert.deepEqual(rows.slice(FIRST_ROW_BELOW_BOARD, 23), ["", FIRST_PROMPT, ""]);
   assert.deepEqual(await game.cursor(), { row: 21, column: [...FIRST_PROMPT].length + 1 });

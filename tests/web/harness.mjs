@@ -102,6 +102,17 @@ export function buildSettings(buildDir = BUILD_DIR) {
   };
 }
 
+// The screens the page is played on: Playwright's context options.
+const PHONE = { isMobile: true, hasTouch: true };
+export const PROFILES = {
+  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, ...PHONE },
+  "second phone": { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, ...PHONE },
+  tablet: { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, ...PHONE },
+  desktop: { viewport: { width: 1280, height: 800 } },
+  "small window": { viewport: { width: 700, height: 500 } },
+  "phone sideways": { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, ...PHONE },
+};
+
 const NAMED_KEYS = { 8: "Backspace", 9: "Tab", 13: "Enter", 27: "Escape" };
 
 // The key that types a code, as Playwright names it.
@@ -112,10 +123,11 @@ export function keyForCode(code) {
   throw new Error(`no key on a keyboard types the code ${code}`);
 }
 
-// One game's page, with what its terminal shows.
+// One game's page, with what its terminal shows; in a context of its own
+// when a profile (context options) is given.
 export class GamePage {
-  static async open(browser, site) {
-    const page = await browser.newPage();
+  static async open(browser, site, profile) {
+    const page = await (profile ? (await browser.newContext(profile)).newPage() : browser.newPage());
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
     await page.goto(site.url);
@@ -129,10 +141,75 @@ export class GamePage {
     this.errors = errors;
   }
 
+  // The lines on the terminal's screen, each line the terminal wrapped as
+  // one: a narrow terminal breaks the game's long lines.
   rows() {
-    return this.page.$$eval(".xterm-rows > div", (rows) =>
-      rows.map((row) => row.textContent.replace(/\u00a0/g, " ").trimEnd()),
+    return this.page.$$eval(".xterm-rows > div", (rows) => {
+      const terminal = globalThis.torleskTerminal;
+      const buffer = terminal.buffer.active;
+      const lines = [];
+      rows.forEach((row, y) => {
+        const text = row.textContent.replace(/\u00a0/g, " ");
+        const goesOn = buffer.getLine(buffer.viewportY + y)?.isWrapped && lines.length > 0;
+        if (goesOn) lines[lines.length - 1] = lines[lines.length - 1].padEnd(terminal.cols) + text;
+        else lines.push(text);
+      });
+      return lines.map((line) => line.trimEnd());
+    });
+  }
+
+  // The terminal's columns, rows and font size in CSS pixels.
+  size() {
+    return this.page.evaluate(() => {
+      const terminal = globalThis.torleskTerminal;
+      return { columns: terminal.cols, rows: terminal.rows, fontSize: terminal.options.fontSize };
+    });
+  }
+
+  // Where the characters at [row, column] spots of the screen are drawn, in
+  // CSS pixels of the page: { text, left, top, right, bottom } each.
+  characterBoxes(spots) {
+    return this.page.$$eval(
+      ".xterm-rows > div",
+      (rows, spots) =>
+        spots.map(([row, column]) => {
+          const walker = document.createTreeWalker(rows[row], NodeFilter.SHOW_TEXT);
+          for (let left = column, node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (left < node.length) {
+              const range = document.createRange();
+              range.setStart(node, left);
+              range.setEnd(node, left + 1);
+              const { left: x, top, right, bottom } = range.getBoundingClientRect();
+              return { text: range.toString(), left: x, top, right, bottom };
+            }
+            left -= node.length;
+          }
+          throw new Error(`no character at row ${row}, column ${column}`);
+        }),
+      spots,
     );
+  }
+
+  async characterBox(row, column) {
+    return (await this.characterBoxes([[row, column]]))[0];
+  }
+
+  // The box of a cell's mark, such as "B7".
+  cellBox(cell) {
+    return this.characterBox(2 * (cell.toUpperCase().charCodeAt(0) - 64), 2 * Number(cell[1]) + 1);
+  }
+
+  // A tap (or a click, on a page without touch) on a cell, `at` a fraction
+  // of a column and a row from the middle of its mark.
+  async tapCell(cell, at = [0, 0]) {
+    const box = await this.cellBox(cell);
+    const width = box.right - box.left;
+    const height = box.bottom - box.top;
+    const x = box.left + width * (0.5 + at[0]);
+    const y = box.top + height * (0.5 + at[1]);
+    const hasTouch = await this.page.evaluate(() => navigator.maxTouchPoints > 0);
+    if (hasTouch) await this.page.touchscreen.tap(x, y);
+    else await this.page.mouse.click(x, y);
   }
 
   async screen() {
