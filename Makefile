@@ -97,24 +97,39 @@ clean:
 
 # clang-format's check and clang-tidy over the whole tree, with version 14
 # pinned: other versions format and warn differently. The Windows console is
-# read as the MinGW build compiles it; the benchmark's two C files interpose
-# libc under its own reserved names and get the format check alone.
+# read as the MinGW build compiles it, the browser console as em++ does; the
+# benchmark's two C files interpose libc under its own reserved names and get
+# the format check alone. Then ESLint and Prettier, pinned in tools/lint/,
+# over the JavaScript.
+LINT_PACKAGES := clang-format-14 clang-tidy-14 clang cmake libgtest-dev libvterm-dev pkgconf \
+  emscripten
 LINT_SOURCES = $(shell find game console player computer tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c' | sort)
+LINT_JS = web console/web_console.js tests/web tools/lint/eslint.config.mjs
+LINT_JS_FILES = '{web,tests/web}/**/*.{js,mjs}' console/web_console.js tools/lint/eslint.config.mjs
 MINGW_CXX = x86_64-w64-mingw32-g++-posix
-# clang finds no C++ headers for MinGW's posix flavour by itself.
-MINGW_CXX_INCLUDES = $(shell echo | $(MINGW_CXX) -E -x c++ - -v 2>&1 | sed -n 's|^ \(/.*/c++.*\)|--extra-arg=-isystem\1|p')
+# Shell commands, run by the recipe once the packages are in. clang finds no
+# C++ headers for MinGW's posix flavour by itself; what em++ tells clang it
+# takes less the code generator's options, which clang-tidy does not know.
+MINGW_CXX_INCLUDES = echo | $(MINGW_CXX) -E -x c++ - -v 2>&1 | sed -n 's|^ \(/.*/c++.*\)|-isystem\1|p'
+EMXX_FLAGS = em++ --cflags | sed 's/-mllvm [^ ]*//g' | tr -s ' ' '\n'
+AS_TIDY_ARGS = sed 's/^/--extra-arg=/'
 lint:
-	$(NEED) "make lint" clang-format-14 clang-tidy-14 clang cmake libgtest-dev \
-	  libvterm-dev pkgconf $(BENCH_PACKAGES) $(WINDOWS_PACKAGES)
+	$(NEED) "make lint" $(LINT_PACKAGES) $(BENCH_PACKAGES) $(WINDOWS_PACKAGES)
+	command -v npm >/dev/null 2>&1 || $(NEED) "make lint" npm
+	$(MAKE) --no-print-directory tools/lint/node_modules/.package-lock.json
 	@echo "clang-format-14 --dry-run --Werror over $(words $(LINT_SOURCES)) files"
 	@clang-format-14 --dry-run --Werror $(LINT_SOURCES)
 	cmake --preset lint >/dev/null
 	run-clang-tidy-14 -p build-lint -quiet -j $(JOBS) '$(CURDIR)/(game|console|player|computer|tests|bench)/.*\.cpp$$'
 	cmake --preset lint-windows >/dev/null
 	clang-tidy-14 -p build-lint-windows --quiet --extra-arg=--target=x86_64-w64-mingw32 \
-	  $(MINGW_CXX_INCLUDES) console/windows_console.cpp
+	  $$($(MINGW_CXX_INCLUDES) | $(AS_TIDY_ARGS)) console/windows_console.cpp
 	clang-tidy-14 --quiet tests/windows/console_code_pages.cpp -- --target=x86_64-w64-mingw32 \
-	  -std=c++20 $(subst --extra-arg=,,$(MINGW_CXX_INCLUDES))
+	  -std=c++20 $$($(MINGW_CXX_INCLUDES))
+	emcmake cmake --preset lint-web >/dev/null
+	clang-tidy-14 -p build-lint-web --quiet $$($(EMXX_FLAGS) | $(AS_TIDY_ARGS)) console/web_console.cpp
+	tools/lint/node_modules/.bin/eslint --config tools/lint/eslint.config.mjs $(LINT_JS)
+	tools/lint/node_modules/.bin/prettier --check $(LINT_JS_FILES)
 
 # The browser build: the site, with the game in WebAssembly, in
 # $(WEB_BUILD_DIR)/site/. Emscripten's tools run under the system's Node.js.
