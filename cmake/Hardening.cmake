@@ -21,27 +21,18 @@ separate_arguments(_environment_cppflags UNIX_COMMAND "$ENV{CPPFLAGS}")
 
 # A _FORTIFY_SOURCE that the compiler or CPPFLAGS already define stands (3
 # on Ubuntu, or from newer dpkg-buildflags): a second one would warn. Asked
-# afresh at every configure, with the optimisation of the build type, since
-# some compilers define it only when optimising (Release's, for a generator
-# of several build types).
-function(torlesk_defines_fortify_source result)
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" _type)
-  if(_type STREQUAL "")
-    set(_type RELEASE)
-  endif()
-  separate_arguments(_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_type}}")
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${_flags} ${_environment_cppflags} -dM -E -x c++ -
-                  INPUT_FILE /dev/null OUTPUT_VARIABLE _macros ERROR_QUIET)
-  string(FIND "${_macros}" "#define _FORTIFY_SOURCE " _at)
-  if(_at EQUAL -1)
-    set(${result} FALSE PARENT_SCOPE)
-  else()
-    set(${result} TRUE PARENT_SCOPE)
-  endif()
-endfunction()
+# afresh at every configure, with the flags of the build type (Release's
+# for a generator of several), since some compilers define it only when
+# optimising.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" _type)
+if(_type STREQUAL "")
+  set(_type RELEASE)
+endif()
+separate_arguments(_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_type}}")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${_flags} ${_environment_cppflags} -dM -E -x c++ -
+                INPUT_FILE /dev/null OUTPUT_VARIABLE _macros ERROR_QUIET)
 set(_compile_hardening -fstack-protector-strong -fstack-clash-protection)
-torlesk_defines_fortify_source(_fortify_defined)
-if(NOT _fortify_defined)
+if(NOT _macros MATCHES "#define _FORTIFY_SOURCE ")
   list(APPEND _compile_hardening -D_FORTIFY_SOURCE=2)
 endif()
 

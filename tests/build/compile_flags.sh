@@ -37,7 +37,8 @@ optimisation='-O[0-9sgz]*'
 fortify='-D_FORTIFY_SOURCE=[^ ]*'
 
 # A compiler that defines the macro itself when optimising (Ubuntu's) gets none from us.
-if echo | "$compiler" -O2 -dM -E -x c++ - | grep -q ' _FORTIFY_SOURCE '; then
+macros=$("$compiler" -O2 -dM -E -x c++ - </dev/null)
+if [[ $macros == *"#define _FORTIFY_SOURCE "* ]]; then
   default_fortify=""
 else
   default_fortify="-D_FORTIFY_SOURCE=2"
@@ -63,4 +64,4 @@ cmake --build "$scratch/Release" -j "$(nproc)" --target torlesk >"$scratch/build
   fail "the build with CPPFLAGS=$cppflags and -Werror: $(grep -m 5 -E 'warning|error' "$scratch/build.log")"
 
 ((failures == 0)) || exit 1
-echo "one optimisation level and one _FORTIFY_SOURCE in every compile command"
+echo "every compile command: one optimisation level, the build type's, and one _FORTIFY_SOURCE"
