@@ -178,9 +178,9 @@ class WebConsole : public Console {
     escape::append_title(output_, utf8);
   }
 
-  HANDLE std_handle(int) override { return &output_; }
+  HANDLE std_handle(int /*which*/) override { return &output_; }
 
-  void set_cursor_position(HANDLE, COORD position) override {
+  void set_cursor_position(HANDLE /*handle*/, COORD position) override {
     escape::append_cursor_move(output_, position);
   }
 

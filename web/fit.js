@@ -43,7 +43,7 @@ export function fitToPage(terminal) {
         break;
       }
     }
-    terminal.scrollToBottom();  // the line being typed stays in view
+    terminal.scrollToBottom(); // the line being typed stays in view
   };
   fit();
   window.addEventListener("resize", fit);

@@ -4,7 +4,20 @@
 
 // Reload, full screen, developer tools, tabs, windows, history and zoom.
 const BROWSER_KEYS = new Set(["F5", "F11", "F12"]);
-const BROWSER_CTRL_KEYS = new Set(["r", "w", "t", "n", "v", "tab", "pageup", "pagedown", "+", "-", "=", "0"]);
+const BROWSER_CTRL_KEYS = new Set([
+  "r",
+  "w",
+  "t",
+  "n",
+  "v",
+  "tab",
+  "pageup",
+  "pagedown",
+  "+",
+  "-",
+  "=",
+  "0",
+]);
 const BROWSER_CTRL_SHIFT_KEYS = new Set(["i", "j", "c"]);
 const BROWSER_ALT_KEYS = new Set(["ArrowLeft", "ArrowRight"]);
 

@@ -12,14 +12,15 @@ const BELL_FLASH_MS = 150;
 
 // What xterm.js tells a screen reader of itself, in the game's language.
 Terminal.strings.promptLabel = "Input del terminale";
-Terminal.strings.tooMuchOutput = "Troppo testo da leggere ad alta voce: scorri le righe per leggerlo";
+Terminal.strings.tooMuchOutput =
+  "Troppo testo da leggere ad alta voce: scorri le righe per leggerlo";
 
 // The terminal takes its font from the stylesheet, and its size from the page.
 const container = document.getElementById("terminal");
 const terminal = new Terminal({
   fontFamily: getComputedStyle(container).fontFamily,
   screenReaderMode: true,
-  reflowCursorLine: true,  // the line being typed rewraps on a resize too
+  reflowCursorLine: true, // the line being typed rewraps on a resize too
 });
 terminal.onTitleChange((title) => {
   document.title = title;
@@ -31,7 +32,9 @@ terminal.onBell(() => {
 terminal.open(container);
 useBrowserKeys(terminal);
 fitToPage(terminal);
-terminal.loadAddon(new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")));
+terminal.loadAddon(
+  new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")),
+);
 terminal.focus();
 // Where the browser's developer tools, and the page's tests, find what the
 // terminal holds: its lines, and which of them go on from the line above.
@@ -46,7 +49,7 @@ let typed = false;
 confirmLeaving(() => typed);
 listenForTaps(terminal, (cell) => {
   if (!running?.waitsForLine) return false;
-  receive(`\x15${cell}\r`);  // the line typed so far is erased first, as by Ctrl-U
+  receive(`\x15${cell}\r`); // the line typed so far is erased first, as by Ctrl-U
   return true;
 });
 

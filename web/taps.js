@@ -32,18 +32,26 @@ function cellAt(terminal, event) {
 // keyboard opens over the board.
 export function listenForTaps(terminal, typeCell) {
   let touched = false;
-  document.addEventListener("pointerdown", (event) => {
-    touched = event.pointerType === "touch";
-  }, true);
-  terminal.element.addEventListener("mousedown", (event) => {
-    if (touched && cellAt(terminal, event)) {
-      event.preventDefault();
-      event.stopPropagation();
-    }
-  }, true);
+  document.addEventListener(
+    "pointerdown",
+    (event) => {
+      touched = event.pointerType === "touch";
+    },
+    true,
+  );
+  terminal.element.addEventListener(
+    "mousedown",
+    (event) => {
+      if (touched && cellAt(terminal, event)) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
+    },
+    true,
+  );
   document.addEventListener("click", (event) => {
     const inTerminal = terminal.element.contains(event.target);
-    if (inTerminal && (event.detail > 1 || terminal.hasSelection())) return;  // a selection, not a click
+    if (inTerminal && (event.detail > 1 || terminal.hasSelection())) return; // a selection, not a click
     const cell = inTerminal && cellAt(terminal, event);
     if (cell && typeCell(cell) && touched) return;
     terminal.focus();

@@ -6,7 +6,10 @@ import { createRequire } from "node:module";
 import { test } from "node:test";
 import { FLEET, GamePage, PROFILES, useSiteAndBrowser } from "./harness.mjs";
 
-const AXE_SOURCE = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+const AXE_SOURCE = fs.readFileSync(
+  createRequire(import.meta.url).resolve("axe-core/axe.min.js"),
+  "utf8",
+);
 const WCAG_2_A_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"];
 const FIRST_PROMPT = "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:";
 
@@ -15,8 +18,13 @@ const shared = useSiteAndBrowser();
 // The violations axe finds, as "rule: the elements" lines.
 async function violations(page) {
   await page.evaluate(AXE_SOURCE);
-  const found = await page.evaluate((tags) => globalThis.axe.run(document, { runOnly: tags }), WCAG_2_A_AA);
-  return found.violations.map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+  const found = await page.evaluate(
+    (tags) => globalThis.axe.run(document, { runOnly: tags }),
+    WCAG_2_A_AA,
+  );
+  return found.violations.map(
+    (v) => `${v.id}: ${v.nodes.map((node) => node.target.join(" ")).join(", ")}`,
+  );
 }
 
 async function waitForAccessibleText(page, text) {

@@ -97,9 +97,9 @@ function median(values) {
 // What the page's thread did over IDLE_MS of waiting, in ms: running
 // scripts, and all of its tasks (Chromium's own housekeeping included).
 async function idleWork(page) {
-  await page.waitForTimeout(500);  // what the last key drew is drawn
+  await page.waitForTimeout(500); // what the last key drew is drawn
   const session = await page.context().newCDPSession(page);
-  await session.send("Performance.enable");  // counts from zero
+  await session.send("Performance.enable"); // counts from zero
   await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
   const { metrics } = await session.send("Performance.getMetrics");
   await session.detach();
@@ -152,9 +152,16 @@ try {
 
   const weight = siteWeight();
   const total = weight.reduce((sum, entry) => sum + entry.gzipped, 0);
-  const files = weight.map((entry) => `${entry.file} ${(entry.gzipped / 1024).toFixed(1)}`).join(", ");
-  report(2, "the site gzipped, each file at level 9", `${(total / 1024).toFixed(1)} KiB (${files})`,
-    "at most 250 KiB", total <= SITE_LIMIT_BYTES);
+  const files = weight
+    .map((entry) => `${entry.file} ${(entry.gzipped / 1024).toFixed(1)}`)
+    .join(", ");
+  report(
+    2,
+    "the site gzipped, each file at level 9",
+    `${(total / 1024).toFixed(1)} KiB (${files})`,
+    "at most 250 KiB",
+    total <= SITE_LIMIT_BYTES,
+  );
 
   const baselinePage = await browser.newPage();
   await baselinePage.goto(baseline.url);

@@ -67,7 +67,13 @@ async function tryToLeave(page) {
   page.on("dialog", answer);
   const closed = page.waitForEvent("close").then(() => true);
   await page.close({ runBeforeUnload: true });
-  const left = await Promise.race([closed, page.waitForTimeout(1000).then(() => false, () => true)]);
+  const left = await Promise.race([
+    closed,
+    page.waitForTimeout(1000).then(
+      () => false,
+      () => true,
+    ),
+  ]);
   page.off("dialog", answer);
   return { dialogs, left };
 }

@@ -32,7 +32,16 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
   ]);
 
   await game.page.context().setOffline(true);
-  for (const key of ["ArrowUp", "F1", "Home", "a", "Escape", "Control+s", "Control+q", "Control+d"]) {
+  for (const key of [
+    "ArrowUp",
+    "F1",
+    "Home",
+    "a",
+    "Escape",
+    "Control+s",
+    "Control+q",
+    "Control+d",
+  ]) {
     await game.press(key);
   }
   await game.page.waitForTimeout(200);

@@ -56,7 +56,9 @@ test("loads every file of the site, from its subfolder, and nothing else", async
   const fetchedBefore = shared.site.requests.length;
   const game = await GamePage.open(shared.browser, shared.site);
   await game.page.waitForLoadState("networkidle");
-  const fetched = shared.site.requests.slice(fetchedBefore).map((file) => file.slice(SUBFOLDER.length));
+  const fetched = shared.site.requests
+    .slice(fetchedBefore)
+    .map((file) => file.slice(SUBFOLDER.length));
   const files = fs.readdirSync(SITE_DIR);
   assert.deepEqual(fetched.map((file) => file || "index.html").sort(), [...files].sort());
   for (const file of files) {

@@ -37,7 +37,7 @@ export async function serveSite(root = SITE_DIR) {
     const file = wanted.endsWith("/") ? `${wanted}index.html` : wanted;
     const inSite = file.startsWith(SUBFOLDER) && path.join(root, file.slice(SUBFOLDER.length));
     if (inSite && !inSite.startsWith(root + path.sep)) {
-      response.writeHead(404).end();  // "%2e%2e" decodes past the site
+      response.writeHead(404).end(); // "%2e%2e" decodes past the site
       return;
     }
     fs.readFile(inSite || "", (error, body) => {
@@ -127,7 +127,9 @@ export function keyForCode(code) {
 // when a profile (context options) is given.
 export class GamePage {
   static async open(browser, site, profile) {
-    const page = await (profile ? (await browser.newContext(profile)).newPage() : browser.newPage());
+    const page = await (profile
+      ? (await browser.newContext(profile)).newPage()
+      : browser.newPage());
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
     await page.goto(site.url);
@@ -307,7 +309,8 @@ export class GamePage {
   async waitForMark(cell, mark) {
     const deadline = Date.now() + SCREEN_MS;
     while ((await this.mark(cell)) !== mark) {
-      if (Date.now() > deadline) throw new Error(`${cell} shows no ${mark}:\n${await this.screen()}`);
+      if (Date.now() > deadline)
+        throw new Error(`${cell} shows no ${mark}:\n${await this.screen()}`);
       await this.page.waitForTimeout(20);
     }
   }

@@ -24,14 +24,20 @@ async function outsideThePage(game) {
       width: innerWidth,
       height: visualViewport.height,
       scrollWidth: document.documentElement.scrollWidth,
-      terminal: { left: terminal.left, top: terminal.top, right: terminal.right, bottom: terminal.bottom },
+      terminal: {
+        left: terminal.left,
+        top: terminal.top,
+        right: terminal.right,
+        bottom: terminal.bottom,
+      },
     };
   });
   const boxes = await game.characterBoxes(BOARD_SPOTS.map(([row, column]) => [row, column]));
   const outside = BOARD_SPOTS.filter(([, , , text], k) => {
     const box = boxes[k];
-    const offPage = box.left < 0 || box.top < 0 || box.right > page.width || box.bottom > page.height;
-    return offPage || (text !== null && box.text !== text);  // or scrolled away
+    const offPage =
+      box.left < 0 || box.top < 0 || box.right > page.width || box.bottom > page.height;
+    return offPage || (text !== null && box.text !== text); // or scrolled away
   }).map(([, , name]) => name);
   const box = page.terminal;
   if (box.left < 0 || box.top < 0 || box.right > page.width || box.bottom > page.height) {
@@ -49,7 +55,10 @@ for (const [name, profile] of Object.entries(PROFILES)) {
     await game.startBattle(FLEET);
     await game.typeLine("E5");
     await game.waitForText("Tocca a Computer");
-    await game.waitForRow((row, y, rows) => row === SHOT_PROMPT && rows[y - 1].startsWith("Scrivi"), "the next prompt");
+    await game.waitForRow(
+      (row, y, rows) => row === SHOT_PROMPT && rows[y - 1].startsWith("Scrivi"),
+      "the next prompt",
+    );
     assert.notEqual(await game.mark("E5"), " ");
     assert.deepEqual(await outsideThePage(game), [], "at a shot prompt");
     const { columns, rows, fontSize } = await game.size();
@@ -67,7 +76,7 @@ test("shows the notice at the next move in a window too small, and goes on once 
 
   await game.typeLine("A1");
   await game.waitForRow((row) => row === NOTICE, "the notice");
-  await game.typeLine("B2");  // kept for the next prompt
+  await game.typeLine("B2"); // kept for the next prompt
   await game.page.waitForTimeout(200);
   await game.page.setViewportSize({ width: 1280, height: 800 });
   await game.waitForText("mettere la 3ª ");
@@ -81,7 +90,10 @@ test("keeps the line being typed, rewrapped, through a resize in the middle of a
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
   await game.page.keyboard.type("B");
   await game.page.setViewportSize({ width: 390, height: 600 });
-  await game.waitForRow((row) => row.endsWith("in cui ci vuoi mettere la 1ª nave: B"), "the typed line whole");
+  await game.waitForRow(
+    (row) => row.endsWith("in cui ci vuoi mettere la 1ª nave: B"),
+    "the typed line whole",
+  );
   await game.typeLine("4");
   await game.waitForText("mettere la 2ª ");
   assert.equal(await game.mark("B4"), "+");

@@ -17,11 +17,17 @@ const shared = useSiteAndBrowser();
 
 // Where in a cell's box the taps land, in columns and rows from its mark:
 // the box reaches halfway across each wall.
-const TAP_SPOTS = [[0, 0], [0.9, 0.9], [-0.9, -0.9], [0.9, -0.9], [-0.9, 0.9]];
+const TAP_SPOTS = [
+  [0, 0],
+  [0.9, 0.9],
+  [-0.9, -0.9],
+  [0.9, -0.9],
+  [-0.9, 0.9],
+];
 
 test("plays a whole game on a phone by tapping cells, with keys only for S and the hidden command", async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.phone);
-  await game.page.keyboard.type("zz");  // a tap erases what is typed first
+  await game.page.keyboard.type("zz"); // a tap erases what is typed first
   for (const [k, cell] of FLEET.entries()) {
     await game.tapCell(cell, TAP_SPOTS[k % TAP_SPOTS.length]);
     if (k < 9) await game.waitForText(`mettere la ${k + 2}ª `);
@@ -45,12 +51,12 @@ test("types nothing at a key read or a tap beside the board, and a mouse selecti
   await game.startBattle(FLEET);
   await game.typeLine(settings.hiddenWord);
   await game.page.waitForTimeout(100);
-  await game.tapCell("C3");  // the game reads keys, not a line
+  await game.tapCell("C3"); // the game reads keys, not a line
   const [first, ...rest] = settings.hiddenKeys;
   await game.press(String.fromCharCode(first));
   for (const code of rest) await game.press(String.fromCharCode(code));
   await game.waitForRow((row) => /^[A-I][1-9]( [A-I][1-9]){9}$/.test(row), "the computer's ships");
-  await game.tapCell("C9", [3, 0]);  // beside the board
+  await game.tapCell("C9", [3, 0]); // beside the board
 
   const from = await game.cellBox("D2");
   const to = await game.cellBox("D6");
