@@ -2,8 +2,8 @@
 // escape sequences of console/escape_sequences.h and no others. The rules of
 // reading input are console/console_input.h's; this file has what is the
 // terminal's own, from the bottom up: the restore that signal handlers may
-// run, the terminal's modes, the wait of a window too small, the output,
-// the waits for input, and the console that puts them together.
+// run, the terminal's modes, the wait of a window too small, then the
+// console with its output, its waits for input and its keys.
 #include <errno.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -28,7 +28,7 @@ namespace torlesk {
 
 namespace {
 
-// ---- The restore that signal handlers may run ----------------------------
+// ---- Signal-safe restore ----------------------------------------------------
 
 // What the signal handlers need lives here, in plain statics they may touch.
 termios saved_termios;
@@ -131,7 +131,7 @@ void install_signal_handlers() {
   install_handler(SIGWINCH, on_window_change);
 }
 
-// ---- Modes -----------------------------------------------------------------
+// ---- Modes ------------------------------------------------------------------
 
 // The modes of a key read, as _getch has the keyboard.
 void save_terminal_settings() {
@@ -164,7 +164,7 @@ void set_raw_mode(bool on) {
   }
 }
 
-// ---- Small window ----------------------------------------------------------
+// ---- Small window -----------------------------------------------------------
 
 // The window's size in columns and rows; 0 and 0 when it is not known.
 void window_size(int& columns, int& rows) {
@@ -196,7 +196,7 @@ class WindowChangesHeld {
   sigset_t while_waiting_;
 };
 
-// ---- Output and waits ------------------------------------------------------
+// ---- The console: output, waits and keys ------------------------------------
 
 // EAGAIN and EWOULDBLOCK may be the same number, or not.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -268,7 +268,7 @@ class PosixConsole : public DeviceConsole {
   long long calendar_seconds() override { return static_cast<long long>(time(nullptr)); }
 
  private:
-  // ---- Small window --------------------------------------------------------
+  // ---- Small window ---------------------------------------------------------
 
   bool cannot_read() const { return output_failed_ || input_ended(); }
 
@@ -308,7 +308,7 @@ class PosixConsole : public DeviceConsole {
     }
   }
 
-  // ---- Output ----------------------------------------------------------------
+  // ---- Output ---------------------------------------------------------------
 
   // Writes out all that was buffered. After a failed write nothing more is
   // written, and reads end: a player who cannot see the game cannot play it.
@@ -332,9 +332,7 @@ class PosixConsole : public DeviceConsole {
            posix::wait_until_ready(STDOUT_FILENO, posix::Direction::kWrite, -1);
   }
 
-  // ---- Waits for input -------------------------------------------------------
-
-  InputKind kind() const override { return {.terminal = stdin_is_terminal_, .utf8 = true}; }
+  // ---- Waits ----------------------------------------------------------------
 
   bool refill(std::string& buffer) override {
     constexpr std::size_t kChunk = std::size_t{64} * 1024;
@@ -362,6 +360,11 @@ class PosixConsole : public DeviceConsole {
   }
 
   long monotonic_ms() override { return posix::monotonic_ms(); }
+
+  // ---- Keys -----------------------------------------------------------------
+
+  // Keys decoded from what the terminal sends, or bytes from a pipe.
+  InputKind kind() const override { return {.terminal = stdin_is_terminal_, .utf8 = true}; }
 
   void set_key_mode(bool on) override { set_raw_mode(on); }
 
