@@ -13,29 +13,13 @@ import {
   useSiteAndBrowser,
 } from "./harness.mjs";
 
-const BOARD = [
-  "   1 2 3 4 5 6 7 8 9",
-  "  ╔═╦═╦═╦═╦═╦═╦═╦═╦═╗ Legenda:",
-  "A ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ + = Le tue navi",
-  "B ║ ║ ║ ║ ║ ║ ║ ║ ║ ║ X = Colpito!",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ O = Acqua",
-  "C ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "D ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "E ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "F ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "G ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "H ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "I ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╚═╩═╩═╩═╩═╩═╩═╩═╩═╝",
-];
-const FIRST_PROMPT = "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:";
+// The one picture of the first screen, which the native tests read too.
+const FIRST_SCREEN = fs
+  .readFileSync(new URL("../first_screen.txt", import.meta.url), "utf8")
+  .replace(/\n$/, "")
+  .split("\n");
+const BOARD = FIRST_SCREEN.slice(0, FIRST_ROW_BELOW_BOARD);
+const FIRST_PROMPT = FIRST_SCREEN[FIRST_ROW_BELOW_BOARD + 1];
 
 const shared = useSiteAndBrowser();
 
