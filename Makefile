@@ -14,6 +14,7 @@ PACKAGE_PACKAGES := gzip dpkg-dev file binutils
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix
 BENCH_PACKAGES := libbenchmark-dev
+WEB_PACKAGES := emscripten librsvg2-bin
 
 .PHONY: all configure build play test install package package-windows sanitize fuzz bench lint clean
 
@@ -124,7 +125,7 @@ export NODE_PATH ?= /usr/share/nodejs
 .PHONY: web-tools web web-serve test-web bench-web
 
 web-tools:
-	$(NEED) "the browser build" emscripten
+	$(NEED) "the browser build" $(WEB_PACKAGES)
 	command -v npm >/dev/null 2>&1 || $(NEED) "the browser build" npm
 
 # npm ci again only when the lockfile changed.

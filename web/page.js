@@ -1,7 +1,8 @@
 // Plays Torlesk in an xterm.js terminal: one run of the game after another,
 // each a new instance of the module the page loaded once.
 import { Terminal } from "./xterm.js";
-import createTorlesk from "./torlesk.js";
+import { LOAD_FAILURE, instantiate, loadGame } from "./load.js";
+import { keepOffline } from "./offline.js";
 
 const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
 const BELL_FLASH_MS = 150;
@@ -53,26 +54,37 @@ function deliver(game, text) {
   game._free(at);
 }
 
-// One run, to its end: the game's own, or Ctrl-C.
-async function play(compiled) {
-  const game = await createTorlesk({
-    terminal,
-    instantiateWasm(imports, ready) {
-      WebAssembly.instantiate(compiled, imports).then((instance) => ready(instance, compiled));
-      return {};
-    },
-  });
-  return new Promise((resolve) => {
+// One run, to its end: the game's own, Ctrl-C, or a trap of the module,
+// whose error goes to the console. The module's glue throws some traps out
+// of its own callbacks (a wait it resumes) rather than to the run.
+async function play(game) {
+  let trapped;
+  const ended = new Promise((resolve) => {
     game.onRunEnd = resolve;
-    receive = (text) => deliver(game, text);
-    game
-      .ccall("main", "number", [], [], { async: true })
-      .then((status) => {
-        game._torlesk_finish();
-        return status;
-      })
-      .then(resolve, () => resolve(1));
+    trapped = (error) => {
+      console.error(error);
+      resolve();
+    };
   });
+  const trapThrown = (event) => {
+    if (!(event.error instanceof WebAssembly.RuntimeError)) return;
+    event.preventDefault();
+    trapped(event.error);
+  };
+  window.addEventListener("error", trapThrown);
+  receive = (text) => {
+    try {
+      deliver(game, text);
+    } catch (error) {
+      trapped(error);
+    }
+  };
+  Promise.resolve()
+    .then(() => game.ccall("main", "number", [], [], { async: true }))
+    .then(() => game._torlesk_finish())
+    .then(game.onRunEnd, trapped);
+  await ended;
+  window.removeEventListener("error", trapThrown);
 }
 
 function enterPressed() {
@@ -83,20 +95,32 @@ function enterPressed() {
   });
 }
 
-function showEnd() {
+// A line of the page's own, below what the game wrote.
+function showLine(text) {
   return new Promise((resolve) => {
     terminal.write("", () => {
       const newLine = terminal.buffer.active.cursorX === 0 ? "" : "\r\n";
-      terminal.write(newLine + END_TEXT, resolve);
+      terminal.write(newLine + text, resolve);
     });
   });
 }
 
-const wasm = await fetch(new URL("torlesk.wasm", import.meta.url));
-const compiled = await WebAssembly.compile(await wasm.arrayBuffer());
-for (;;) {
-  await play(compiled);
-  receive = () => {};
-  await showEnd();
-  await enterPressed();
+// Runs one game after another; rejects only when the game cannot be loaded
+// or instantiated.
+async function playOnAndOn() {
+  const loaded = await loadGame();
+  keepOffline();
+  for (;;) {
+    await play(await instantiate(loaded, { terminal }));
+    receive = () => {};
+    await showLine(END_TEXT);
+    await enterPressed();
+  }
+}
+
+try {
+  await playOnAndOn();
+} catch (error) {
+  console.error(error);
+  await showLine(LOAD_FAILURE);
 }
