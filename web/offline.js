@@ -2,8 +2,7 @@
 // its service worker keeps; on every visit online the worker looks for a
 // rebuilt site at once. Without service workers (a page not served over
 // HTTPS, some private windows) the game plays all the same, online.
-export async function keepOffline() {
-  if (!("serviceWorker" in navigator)) return;
+async function register() {
   let registration;
   try {
     registration = await navigator.serviceWorker.register(new URL("service-worker.js", import.meta.url));
@@ -12,4 +11,12 @@ export async function keepOffline() {
     return;
   }
   registration.update().catch(() => {});  // offline: the kept build plays on
+}
+
+// Once the page has loaded: the worker's copies of the files then take
+// nothing from the page's first load.
+export function keepOffline() {
+  if (!("serviceWorker" in navigator)) return;
+  if (document.readyState === "complete") register();
+  else window.addEventListener("load", register, { once: true });
 }

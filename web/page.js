@@ -21,6 +21,10 @@ function browserKeeps(event) {
   return BROWSER_CTRL_KEYS.has(key) || (event.shiftKey && BROWSER_CTRL_SHIFT_KEYS.has(key));
 }
 
+// The game's files load and compile while the terminal is set up.
+const loading = loadGame();
+loading.catch(() => {});  // reported once awaited, below
+
 // The terminal takes its font from the stylesheet.
 const container = document.getElementById("terminal");
 const style = getComputedStyle(container);
@@ -108,7 +112,7 @@ function showLine(text) {
 // Runs one game after another; rejects only when the game cannot be loaded
 // or instantiated.
 async function playOnAndOn() {
-  const loaded = await loadGame();
+  const loaded = await loading;
   keepOffline();
   for (;;) {
     await play(await instantiate(loaded, { terminal }));
