@@ -13,10 +13,6 @@ async function register() {
   registration.update().catch(() => {});  // offline: the kept build plays on
 }
 
-// Once the page has loaded: the worker's copies of the files then take
-// nothing from the page's first load.
 export function keepOffline() {
-  if (!("serviceWorker" in navigator)) return;
-  if (document.readyState === "complete") register();
-  else window.addEventListener("load", register, { once: true });
+  if ("serviceWorker" in navigator) register();
 }

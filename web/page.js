@@ -83,10 +83,14 @@ async function play(game) {
       trapped(error);
     }
   };
-  Promise.resolve()
-    .then(() => game.ccall("main", "number", [], [], { async: true }))
-    .then(() => game._torlesk_finish())
-    .then(game.onRunEnd, trapped);
+  // Up to its first wait the game runs before this returns.
+  let run;
+  try {
+    run = game.ccall("main", "number", [], [], { async: true });
+  } catch (error) {
+    run = Promise.reject(error);
+  }
+  run.then(() => game._torlesk_finish()).then(game.onRunEnd, trapped);
   await ended;
   window.removeEventListener("error", trapThrown);
 }
@@ -109,13 +113,25 @@ function showLine(text) {
   });
 }
 
+// Once what the terminal has been given is on the screen.
+function afterDrawing(callback) {
+  terminal.write("", () => {
+    const drawn = terminal.onRender(() => {
+      drawn.dispose();
+      callback();
+    });
+  });
+}
+
 // Runs one game after another; rejects only when the game cannot be loaded
-// or instantiated.
+// or instantiated. The service worker's copies of the files wait for the
+// first screen, so as to take nothing from it on a slow machine.
 async function playOnAndOn() {
   const loaded = await loading;
-  keepOffline();
-  for (;;) {
-    await play(await instantiate(loaded, { terminal }));
+  for (let first = true; ; first = false) {
+    const run = play(await instantiate(loaded, { terminal }));
+    if (first) afterDrawing(keepOffline);
+    await run;
     receive = () => {};
     await showLine(END_TEXT);
     await enterPressed();
