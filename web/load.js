@@ -1,5 +1,5 @@
 // Fetching and compiling the game once per page, and a new instance of it
-// for every run; a load that fails is said plainly on the terminal.
+// for every run; any failure of either rejects, for the page to say so.
 export const LOAD_FAILURE = "Non e' stato possibile caricare il gioco. Ricarica la pagina.";
 
 async function compile(url) {

@@ -44,10 +44,7 @@ for (const [broken, error, breakSite] of BROKEN_SITES) {
     try {
       const game = await GamePage.load(shared.browser, site);
       await game.waitForText(LOAD_FAILURE);
-      assert.deepEqual(
-        (await game.rows()).filter((row) => row),
-        [LOAD_FAILURE],
-      );
+      assert.deepEqual((await game.rows()).filter((row) => row), [LOAD_FAILURE]);
       assert.ok(game.logged.some((text) => error.test(text)), game.logged.join("\n"));
       assert.deepEqual(game.errors, []);
     } finally {
@@ -63,8 +60,8 @@ function exportOf(site, name) {
 }
 
 const TRAPS = [
-  ["while the game runs", "asyncify_stop_rewind", (game) => game.typeLine("A1")],
-  ["while it takes a key", "torlesk_receive", (game) => game.press("a")],
+  ["as the game resumes after a typed line", "asyncify_stop_rewind", (game) => game.typeLine("A1")],
+  ["as the game takes a key", "torlesk_receive", (game) => game.press("a")],
 ];
 
 for (const [when, name, act] of TRAPS) {
