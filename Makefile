@@ -18,6 +18,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix
 WINDOWS_PACKAGE_PACKAGES := $(WINDOWS_PACKAGES) $(ICON_PACKAGES) icoutils
 BENCH_PACKAGES := libbenchmark-dev
+WEB_PACKAGES := emscripten librsvg2-bin
 
 .PHONY: all configure build play test install package package-windows sanitize fuzz bench lint clean
 
@@ -142,7 +143,7 @@ export NODE_PATH ?= /usr/share/nodejs
 .PHONY: web-tools web web-serve test-web bench-web
 
 web-tools:
-	$(NEED) "the browser build" emscripten
+	$(NEED) "the browser build" $(WEB_PACKAGES)
 	command -v npm >/dev/null 2>&1 || $(NEED) "the browser build" npm
 
 # npm ci again only when the lockfile changed.

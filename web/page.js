@@ -2,9 +2,10 @@
 // each a new instance of the module the page loaded once.
 import { Terminal } from "./xterm.js";
 import { WebLinksAddon } from "./addon-web-links.js";
-import createTorlesk from "./torlesk.js";
 import { fitToPage } from "./fit.js";
 import { confirmLeaving, useBrowserKeys } from "./keys.js";
+import { LOAD_FAILURE, instantiate, loadGame } from "./load.js";
+import { keepOffline } from "./offline.js";
 import { listenForTaps } from "./taps.js";
 
 const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
@@ -14,6 +15,10 @@ const BELL_FLASH_MS = 150;
 Terminal.strings.promptLabel = "Input del terminale";
 Terminal.strings.tooMuchOutput =
   "Troppo testo da leggere ad alta voce: scorri le righe per leggerlo";
+
+// The game's files load and compile while the terminal is set up.
+const loading = loadGame();
+loading.catch(() => {}); // reported once awaited, below
 
 // The terminal takes its font from the stylesheet, and its size from the page.
 const container = document.getElementById("terminal");
@@ -63,30 +68,43 @@ function deliver(game, text) {
   game._free(at);
 }
 
-// One run, to its end: the game's own, or Ctrl-C.
-async function play(compiled) {
-  const game = await createTorlesk({
-    terminal,
-    instantiateWasm(imports, ready) {
-      WebAssembly.instantiate(compiled, imports).then((instance) => ready(instance, compiled));
-      return {};
-    },
-  });
-  return new Promise((resolve) => {
+// One run, to its end: the game's own, Ctrl-C, or a trap of the module,
+// whose error goes to the console. The module's glue throws some traps out
+// of its own callbacks (a wait it resumes) rather than to the run.
+async function play(game) {
+  let trapped;
+  const ended = new Promise((resolve) => {
     game.onRunEnd = resolve;
-    running = game;
-    receive = (text) => {
-      typed = true;
-      deliver(game, text);
+    trapped = (error) => {
+      console.error(error);
+      resolve();
     };
-    game
-      .ccall("main", "number", [], [], { async: true })
-      .then((status) => {
-        game._torlesk_finish();
-        return status;
-      })
-      .then(resolve, () => resolve(1));
   });
+  const trapThrown = (event) => {
+    if (!(event.error instanceof WebAssembly.RuntimeError)) return;
+    event.preventDefault();
+    trapped(event.error);
+  };
+  window.addEventListener("error", trapThrown);
+  running = game;
+  receive = (text) => {
+    typed = true;
+    try {
+      deliver(game, text);
+    } catch (error) {
+      trapped(error);
+    }
+  };
+  // Up to its first wait the game runs before this returns.
+  let run;
+  try {
+    run = game.ccall("main", "number", [], [], { async: true });
+  } catch (error) {
+    run = Promise.reject(error);
+  }
+  run.then(() => game._torlesk_finish()).then(game.onRunEnd, trapped);
+  await ended;
+  window.removeEventListener("error", trapThrown);
 }
 
 function enterPressed() {
@@ -97,22 +115,46 @@ function enterPressed() {
   });
 }
 
-function showEnd() {
+// A line of the page's own, below what the game wrote.
+function showLine(text) {
   return new Promise((resolve) => {
     terminal.write("", () => {
       const newLine = terminal.buffer.active.cursorX === 0 ? "" : "\r\n";
-      terminal.write(newLine + END_TEXT, resolve);
+      terminal.write(newLine + text, resolve);
     });
   });
 }
 
-const wasm = await fetch(new URL("torlesk.wasm", import.meta.url));
-const compiled = await WebAssembly.compile(await wasm.arrayBuffer());
-for (;;) {
-  await play(compiled);
-  running = null;
-  typed = false;
-  receive = () => {};
-  await showEnd();
-  await enterPressed();
+// Once what the terminal has been given is on the screen.
+function afterDrawing(callback) {
+  terminal.write("", () => {
+    const drawn = terminal.onRender(() => {
+      drawn.dispose();
+      callback();
+    });
+  });
+}
+
+// Runs one game after another; rejects only when the game cannot be loaded
+// or instantiated. The service worker's copies of the files wait for the
+// first screen, so as to take nothing from it on a slow machine.
+async function playOnAndOn() {
+  const loaded = await loading;
+  for (let first = true; ; first = false) {
+    const run = play(await instantiate(loaded, { terminal }));
+    if (first) afterDrawing(keepOffline);
+    await run;
+    running = null;
+    typed = false;
+    receive = () => {};
+    await showLine(END_TEXT);
+    await enterPressed();
+  }
+}
+
+try {
+  await playOnAndOn();
+} catch (error) {
+  console.error(error);
+  await showLine(LOAD_FAILURE);
 }

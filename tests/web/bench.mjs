@@ -1,7 +1,7 @@
 // `make bench-web`: the site's first prompt against a page that only writes
-// the same first screen with xterm.js, its weight gzipped, and the processor
-// time the page takes while the game waits. Prints every figure beside its
-// target; exits 1 when one is missed.
+// the same first screen with xterm.js, on a desktop and on a slow phone, its
+// weight gzipped, and the processor time the page takes while the game
+// waits. Prints every figure beside its target; exits 1 when one is missed.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -22,6 +22,26 @@ const IDLE_MS = Number(process.env.BENCH_IDLE_MS ?? 5000);
 const FIRST_PROMPT_RATIO = 1.3;
 const SITE_LIMIT_BYTES = 250 * 1024;
 const BASELINE_DIR = path.join(BUILD_DIR, "bench-baseline");
+
+// The phone's processor four times slower than this machine's, as a
+// mid-range phone is against a desktop.
+const PROFILES = [
+  {
+    name: "desktop, 1280×800",
+    context: { viewport: { width: 1280, height: 800 } },
+    cpuSlowdown: 1,
+  },
+  {
+    name: "phone, 390×844, touch, processor 4 times slower",
+    context: {
+      viewport: { width: 390, height: 844 },
+      deviceScaleFactor: 3,
+      isMobile: true,
+      hasTouch: true,
+    },
+    cpuSlowdown: 4,
+  },
+];
 
 // Notes the page's clock when the terminal's rows first show the ship prompt.
 function watchFirstPrompt() {
@@ -77,10 +97,12 @@ terminal.write(${JSON.stringify(screen)});
   );
 }
 
-async function firstPromptMs(browser, url) {
-  const context = await browser.newContext();
+async function firstPromptMs(browser, url, profile) {
+  const context = await browser.newContext(profile.context);
   await context.addInitScript(watchFirstPrompt);
   const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await session.send("Emulation.setCPUThrottlingRate", { rate: profile.cpuSlowdown });
   await page.goto(url);
   await page.waitForFunction(() => window.firstPromptMs !== undefined);
   const ms = await page.evaluate(() => window.firstPromptMs);
@@ -133,22 +155,32 @@ try {
   writeBaseline(screen, title);
   await game.page.close();
 
-  const gameMs = [];
-  const baselineMs = [];
-  await firstPromptMs(browser, site.url);
-  await firstPromptMs(browser, baseline.url);
-  for (let run = 0; run < RUNS; ++run) {
-    gameMs.push(await firstPromptMs(browser, site.url));
-    baselineMs.push(await firstPromptMs(browser, baseline.url));
+  // The loads of both pages on both profiles take turns, and each load of
+  // the site is weighed against the load of the baseline right after it:
+  // a busy moment of a shared machine then falls on both alike.
+  const times = PROFILES.map(() => ({ game: [], baseline: [], ratios: [] }));
+  for (let run = -1; run < RUNS; ++run) {
+    for (const [k, profile] of PROFILES.entries()) {
+      const game = await firstPromptMs(browser, site.url, profile);
+      const quick = await firstPromptMs(browser, baseline.url, profile);
+      if (run < 0) continue; // the first loads only warm the browser up
+      times[k].game.push(game);
+      times[k].baseline.push(quick);
+      times[k].ratios.push(game / quick);
+    }
   }
-  const ratio = median(gameMs) / median(baselineMs);
-  report(
-    1,
-    `time to the first prompt, medians of ${RUNS} loads each in a fresh context`,
-    `${median(gameMs).toFixed(1)} ms vs ${median(baselineMs).toFixed(1)} ms: ${ratio.toFixed(2)} times`,
-    `at most ${FIRST_PROMPT_RATIO} times`,
-    ratio <= FIRST_PROMPT_RATIO,
-  );
+  for (const [k, profile] of PROFILES.entries()) {
+    const ratio = median(times[k].ratios);
+    report(
+      1,
+      `time to the first prompt on the ${profile.name}: medians of ${RUNS} loads each in a ` +
+        "fresh context, and of the ratios of each load to the baseline's next",
+      `${median(times[k].game).toFixed(1)} ms vs ${median(times[k].baseline).toFixed(1)} ms: ` +
+        `${ratio.toFixed(2)} times`,
+      `at most ${FIRST_PROMPT_RATIO} times`,
+      ratio <= FIRST_PROMPT_RATIO,
+    );
+  }
 
   const weight = siteWeight();
   const total = weight.reduce((sum, entry) => sum + entry.gzipped, 0);

@@ -10,6 +10,7 @@ import {
   SITE_DIR,
   SUBFOLDER,
   TITLE,
+  serveSite,
   useSiteAndBrowser,
 } from "./harness.mjs";
 
@@ -36,15 +37,18 @@ test("draws the board row by row in a terminal of 80 columns, titles the page an
   assert.deepEqual(game.errors, []);
 });
 
+// The page and then its service worker, which keeps every file for offline.
 test("loads every file of the site, from its subfolder, and nothing else", async () => {
-  const fetchedBefore = shared.site.requests.length;
-  const game = await GamePage.open(shared.browser, shared.site);
+  const site = await serveSite();
+  const game = await GamePage.open(shared.browser, site);
+  await game.page.evaluate(() => navigator.serviceWorker.ready);
   await game.page.waitForLoadState("networkidle");
-  const fetched = shared.site.requests
-    .slice(fetchedBefore)
-    .map((file) => file.slice(SUBFOLDER.length));
+  await site.close();
+  const fetched = new Set(
+    site.requests.map((file) => file.slice(SUBFOLDER.length) || "index.html"),
+  );
   const files = fs.readdirSync(SITE_DIR);
-  assert.deepEqual(fetched.map((file) => file || "index.html").sort(), [...files].sort());
+  assert.deepEqual([...fetched].sort(), [...files].sort());
   for (const file of files) {
     const body = fs.readFileSync(path.join(SITE_DIR, file), "latin1");
     assert.doesNotMatch(body, /sourceMappingURL/, `${file} points at no source map`);

@@ -3,6 +3,7 @@
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import { after, before } from "node:test";
 import { chromium } from "playwright-core";
@@ -25,10 +26,14 @@ const CONTENT_TYPES = {
   ".js": "text/javascript",
   ".css": "text/css",
   ".wasm": "application/wasm",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Serves the site (or another folder) below SUBFOLDER and nothing else;
-// `requests` lists every path asked for.
+// `requests` lists every path asked for, and `serve` puts another folder at
+// the same address.
 export async function serveSite(root = SITE_DIR) {
   const requests = [];
   const server = http.createServer((request, response) => {
@@ -42,7 +47,7 @@ export async function serveSite(root = SITE_DIR) {
     }
     fs.readFile(inSite || "", (error, body) => {
       if (error) {
-        response.writeHead(404).end();
+        response.writeHead(404, { "content-type": "text/plain" }).end("Not found");
         return;
       }
       response.writeHead(200, { "content-type": CONTENT_TYPES[path.extname(file)] }).end(body);
@@ -52,7 +57,14 @@ export async function serveSite(root = SITE_DIR) {
   return {
     url: `http://127.0.0.1:${server.address().port}${SUBFOLDER}`,
     requests,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    serve: (folder) => {
+      root = folder;
+    },
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
   };
 }
 
@@ -75,8 +87,8 @@ export function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 }
 
-export function launchChromium() {
-  return chromium.launch({
+function chromiumOptions() {
+  return {
     executablePath: chromiumPath(),
     args: [
       "--headless",
@@ -87,7 +99,28 @@ export function launchChromium() {
       "--disable-component-update",
       "--disable-sync",
     ],
-  });
+  };
+}
+
+export function launchChromium() {
+  return chromium.launch(chromiumOptions());
+}
+
+// A browser with a profile on disk, as a player's is: some features, such
+// as installing a page, are not offered in a private one. The profile goes
+// after the test file's last test.
+export function launchChromiumWithProfile() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "torlesk-profile-"));
+  after(() => fs.rmSync(profile, { recursive: true, force: true }));
+  return chromium.launchPersistentContext(profile, chromiumOptions());
+}
+
+// A copy of the site in a new temporary folder, for a test to break.
+export function siteCopy(from = SITE_DIR) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "torlesk-site-"));
+  fs.cpSync(from, copy, { recursive: true });
+  after(() => fs.rmSync(copy, { recursive: true, force: true }));
+  return copy;
 }
 
 // The settings a site was built with, as CMake cached them.
@@ -123,24 +156,46 @@ export function keyForCode(code) {
   throw new Error(`no key on a keyboard types the code ${code}`);
 }
 
-// One game's page, with what its terminal shows; in a context of its own
-// when a profile (context options) is given.
+// Lets the page tell the test of every breach of its security policy.
+function reportViolations() {
+  document.addEventListener("securitypolicyviolation", (event) =>
+    window.reportViolation(`${event.violatedDirective} refused ${event.blockedURI}`),
+  );
+}
+
+// One game's page, with what its terminal shows, in a context of its own
+// when a profile (context options) is given; `errors` collects the page's
+// uncaught errors and the breaches of its security policy, `logged` what it
+// wrote to the console as errors. `browser` may also be a context.
 export class GamePage {
   static async open(browser, site, profile) {
-    const page = await (profile
-      ? (await browser.newContext(profile)).newPage()
-      : browser.newPage());
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    await page.goto(site.url);
-    const game = new GamePage(page, errors);
-    await game.waitForRow((row) => row.startsWith("Inserisci le coordinate"), "the first prompt");
+    const game = await GamePage.load(browser, site, profile);
+    await game.waitForFirstPrompt();
     return game;
   }
 
-  constructor(page, errors) {
+  // The page, not waiting for the game.
+  static async load(browser, site, profile) {
+    const page = await (profile
+      ? (await browser.newContext(profile)).newPage()
+      : browser.newPage());
+    const game = new GamePage(page);
+    page.on("pageerror", (error) => game.errors.push(error.message));
+    page.on("console", (message) => message.type() === "error" && game.logged.push(message.text()));
+    await page.exposeFunction("reportViolation", (text) => game.errors.push(text));
+    await page.addInitScript(reportViolations);
+    await page.goto(site.url);
+    return game;
+  }
+
+  constructor(page) {
     this.page = page;
-    this.errors = errors;
+    this.errors = [];
+    this.logged = [];
+  }
+
+  waitForFirstPrompt() {
+    return this.waitForRow((row) => row.startsWith("Inserisci le coordinate"), "the first prompt");
   }
 
   // The lines on the terminal's screen, each line the terminal wrapped as
