@@ -5,22 +5,27 @@ BUILD_DIR ?= build
 TORLESK_WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 NEED := tools/need-packages
-CONFIGURE = cmake -S . -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS)
+# Each build is a preset of CMakePresets.json, which names its folder;
+# `$(CONFIGURE) NAME` configures one. BUILD_DIR and WEB_BUILD_DIR move theirs.
+CONFIGURE = cmake -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS) --preset
 
 # What each target needs beyond CMake, make and a C++ compiler.
+ICON_PACKAGES := librsvg2-bin
 TEST_PACKAGES := libgtest-dev libvterm-dev pkgconf groff-base mandoc gzip dpkg-dev file \
-  binutils lintian man-db
-PACKAGE_PACKAGES := gzip dpkg-dev file binutils
+  binutils lintian man-db $(ICON_PACKAGES) desktop-file-utils appstream
+PACKAGE_PACKAGES := gzip dpkg-dev file binutils $(ICON_PACKAGES)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix
+WINDOWS_PACKAGE_PACKAGES := $(WINDOWS_PACKAGES) $(ICON_PACKAGES) icoutils
 BENCH_PACKAGES := libbenchmark-dev
+WEB_PACKAGES := emscripten librsvg2-bin
 
 .PHONY: all configure build play test install package package-windows sanitize fuzz bench lint clean
 
 all: build
 
 configure:
-	$(CONFIGURE) -B $(BUILD_DIR)
+	$(CONFIGURE) default -B $(BUILD_DIR)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -32,15 +37,15 @@ play: configure
 
 test:
 	$(NEED) "make test" $(TEST_PACKAGES)
-	$(CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=ON
+	$(CONFIGURE) default -B $(BUILD_DIR) -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --preset default --test-dir $(BUILD_DIR) -j $(JOBS)
 
 # Installs the game under PREFIX: games/ below /usr, bin/ below any other.
 # The umask only keeps the new folders readable by all.
 PREFIX ?= /usr/local
 install:
-	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	$(CONFIGURE) default -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target torlesk torlesk_docs
 	umask 022 && cmake --install $(BUILD_DIR) --strip
 
@@ -49,32 +54,30 @@ install:
 # hence the fixed one: the same sources give the same bytes anywhere.
 package:
 	$(NEED) "make package" $(PACKAGE_PACKAGES)
-	$(CONFIGURE) -B build-package -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
-	  -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-package -j $(JOBS)
-	cd build-package && umask 022 && cpack -G DEB
+	$(CONFIGURE) package
+	cmake --build --preset package -j $(JOBS)
+	umask 022 && cpack --preset package
 
 # torlesk-VERSION-win64.zip, cross-built with MinGW-w64.
 package-windows:
-	$(NEED) "make package-windows" $(WINDOWS_PACKAGES)
-	$(CONFIGURE) -B build-windows-package --toolchain cmake/mingw-w64-x86_64.cmake \
-	  -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-windows-package -j $(JOBS)
-	cd build-windows-package && umask 022 && cpack -G ZIP
+	$(NEED) "make package-windows" $(WINDOWS_PACKAGE_PACKAGES)
+	$(CONFIGURE) windows-package
+	cmake --build --preset windows-package -j $(JOBS)
+	umask 022 && cpack --preset windows-package
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	$(NEED) "make sanitize" $(TEST_PACKAGES)
-	$(CONFIGURE) -B build-sanitize -DTORLESK_SANITIZE=ON -DBUILD_TESTING=ON
-	cmake --build build-sanitize -j $(JOBS)
-	ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
+	$(CONFIGURE) sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 # Fuzzes the driver for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus.
 FUZZ_SECONDS ?= 60
 fuzz:
 	$(NEED) "make fuzz" $(FUZZ_PACKAGES)
-	$(CONFIGURE) -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTORLESK_FUZZ=ON -DBUILD_TESTING=OFF
-	cmake --build build-fuzz --target torlesk_fuzz -j $(JOBS)
+	$(CONFIGURE) fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/tests/fuzz/torlesk_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
@@ -84,47 +87,63 @@ fuzz:
 BENCH_ARGS ?=
 bench:
 	$(NEED) "make bench" $(BENCH_PACKAGES)
-	$(CONFIGURE) -B $(BUILD_DIR)
+	$(CONFIGURE) default -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target torlesk_bench torlesk_pty_bench
 	./$(BUILD_DIR)/bench/torlesk_bench --benchmark_out=$(BUILD_DIR)/bench/in_process.csv \
 	  --benchmark_out_format=csv
 	./$(BUILD_DIR)/bench/torlesk_pty_bench --in-process $(BUILD_DIR)/bench/in_process.csv $(BENCH_ARGS)
 
+# Every preset's folder.
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-package build-windows-package build-lint build-lint-windows build-web build-web-keys
+	rm -rf $(BUILD_DIR) $(WEB_BUILD_DIR) $(WEB_KEYS_BUILD_DIR) \
+	  $(shell sed -n 's|^ *"binaryDir": "$${sourceDir}/\(.*\)",$$|\1|p' CMakePresets.json)
 
 # clang-format's check and clang-tidy over the whole tree, with version 14
 # pinned: other versions format and warn differently. The Windows console is
-# read as the MinGW build compiles it; the benchmark's two C files interpose
-# libc under its own reserved names and get the format check alone.
+# read as the MinGW build compiles it, the browser console as em++ does; the
+# benchmark's two C files interpose libc under its own reserved names and get
+# the format check alone. Then ESLint and Prettier, pinned in tools/lint/,
+# over the JavaScript.
+LINT_PACKAGES := clang-format-14 clang-tidy-14 clang cmake libgtest-dev libvterm-dev pkgconf \
+  emscripten
 LINT_SOURCES = $(shell find game console player computer tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c' | sort)
+LINT_JS = web console/web_console.js tests/web tools/lint/eslint.config.mjs
+LINT_JS_FILES = '{web,tests/web}/**/*.{js,mjs}' console/web_console.js tools/lint/eslint.config.mjs
 MINGW_CXX = x86_64-w64-mingw32-g++-posix
-# clang finds no C++ headers for MinGW's posix flavour by itself.
-MINGW_CXX_INCLUDES = $(shell echo | $(MINGW_CXX) -E -x c++ - -v 2>&1 | sed -n 's|^ \(/.*/c++.*\)|--extra-arg=-isystem\1|p')
+# Shell commands, run by the recipe once the packages are in. clang finds no
+# C++ headers for MinGW's posix flavour by itself; what em++ tells clang it
+# takes less the code generator's options, which clang-tidy does not know.
+MINGW_CXX_INCLUDES = echo | $(MINGW_CXX) -E -x c++ - -v 2>&1 | sed -n 's|^ \(/.*/c++.*\)|-isystem\1|p'
+EMXX_FLAGS = em++ --cflags | sed 's/-mllvm [^ ]*//g' | tr -s ' ' '\n'
+AS_TIDY_ARGS = sed 's/^/--extra-arg=/'
 lint:
-	$(NEED) "make lint" clang-format-14 clang-tidy-14 clang cmake libgtest-dev \
-	  libvterm-dev pkgconf $(BENCH_PACKAGES) $(WINDOWS_PACKAGES)
+	$(NEED) "make lint" $(LINT_PACKAGES) $(BENCH_PACKAGES) $(WINDOWS_PACKAGES)
+	command -v npm >/dev/null 2>&1 || $(NEED) "make lint" npm
+	$(MAKE) --no-print-directory tools/lint/node_modules/.package-lock.json
 	@echo "clang-format-14 --dry-run --Werror over $(words $(LINT_SOURCES)) files"
 	@clang-format-14 --dry-run --Werror $(LINT_SOURCES)
-	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTORLESK_FUZZ=ON \
-	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	cmake --preset lint >/dev/null
 	run-clang-tidy-14 -p build-lint -quiet -j $(JOBS) '$(CURDIR)/(game|console|player|computer|tests|bench)/.*\.cpp$$'
-	cmake -S . -B build-lint-windows --toolchain cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF \
-	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	cmake --preset lint-windows >/dev/null
 	clang-tidy-14 -p build-lint-windows --quiet --extra-arg=--target=x86_64-w64-mingw32 \
-	  $(MINGW_CXX_INCLUDES) console/windows_console.cpp
+	  $$($(MINGW_CXX_INCLUDES) | $(AS_TIDY_ARGS)) console/windows_console.cpp
 	clang-tidy-14 --quiet tests/windows/console_code_pages.cpp -- --target=x86_64-w64-mingw32 \
-	  -std=c++20 $(subst --extra-arg=,,$(MINGW_CXX_INCLUDES))
+	  -std=c++20 $$($(MINGW_CXX_INCLUDES))
+	emcmake cmake --preset lint-web >/dev/null
+	clang-tidy-14 -p build-lint-web --quiet $$($(EMXX_FLAGS) | $(AS_TIDY_ARGS)) console/web_console.cpp
+	tools/lint/node_modules/.bin/eslint --config tools/lint/eslint.config.mjs $(LINT_JS)
+	tools/lint/node_modules/.bin/prettier --check $(LINT_JS_FILES)
 
 # The browser build: the site, with the game in WebAssembly, in
 # $(WEB_BUILD_DIR)/site/. Emscripten's tools run under the system's Node.js.
 WEB_BUILD_DIR ?= build-web
+WEB_PRESET ?= web
 export NODE_PATH ?= /usr/share/nodejs
 
 .PHONY: web-tools web web-serve test-web bench-web
 
 web-tools:
-	$(NEED) "the browser build" emscripten
+	$(NEED) "the browser build" $(WEB_PACKAGES)
 	command -v npm >/dev/null 2>&1 || $(NEED) "the browser build" npm
 
 # npm ci again only when the lockfile changed.
@@ -133,8 +152,7 @@ web-tools:
 
 web: web-tools
 	$(MAKE) --no-print-directory web/node_modules/.package-lock.json
-	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS)
+	emcmake $(CONFIGURE) $(WEB_PRESET) -B $(WEB_BUILD_DIR)
 	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
 # Serves the site as any static host would, on this machine only.
@@ -153,13 +171,12 @@ WEB_ENGINES ?= chromium firefox webkit
 # Test files at once in each engine: on two processors more only slow each.
 WEB_TEST_CONCURRENCY ?= 3
 WEB_ENGINE_PACKAGES := chromium firefox-esr webkit2gtk-driver xvfb xauth
-XVFB_RUN := xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24"
+XVFB_RUN := xvfb-run --auto-servernum --server-args="-screen 0 1920x1280x24"
 WEB_ENV = TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_KEYS_BUILD_DIR=$(WEB_KEYS_BUILD_DIR)
 with_display = $(if $(filter webkit,$(1)),$(XVFB_RUN))
 
 test-web: web
-	$(MAKE) --no-print-directory web WEB_BUILD_DIR=$(WEB_KEYS_BUILD_DIR) \
-	  CMAKE_ARGS="$(CMAKE_ARGS) -DTORLESK_HIDDEN_KEYS=224,72,27"
+	$(MAKE) --no-print-directory web WEB_PRESET=web-keys WEB_BUILD_DIR=$(WEB_KEYS_BUILD_DIR)
 	$(NEED) "the browser tests" $(WEB_ENGINE_PACKAGES)
 	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
 	$(MAKE) --no-print-directory -j $(words $(WEB_ENGINES)) --output-sync=target \

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "../tests/terminal_keys.h"
 #include "settings.h"
 
 namespace torlesk::bench {
@@ -29,13 +30,13 @@ std::vector<std::string> pick_cells(std::size_t count, const std::vector<std::st
 }
 
 void type_line(PtySession& game, std::string_view word) {
-  game.send(std::string(word) + "\r");
+  game.send(typed_line(word));
 }
 
 // Keys without a character of their own need escape sequences, and a lone
 // ESC waits for the rest of one: the driver types plain ASCII keys only.
 std::string key_bytes(int code) {
-  if (code < 1 || code > 126 || code == 27) {
+  if (!sent_as_itself(code) || code == kEscape[0]) {
     throw std::runtime_error("the driver cannot type the key code " + std::to_string(code) +
                              "; build with TORLESK_HIDDEN_KEYS of plain ASCII keys");
   }

@@ -3,6 +3,7 @@
 #include <random>
 #include <thread>
 
+#include "../tests/terminal_keys.h"
 #include "game_script.h"
 #include "programs.h"
 #include "pty_session.h"
@@ -70,7 +71,7 @@ long run_baseline(const std::string& first_screen, const std::string& reply, std
     baseline.read_bytes(reply.size());
     replies_ms.push_back(milliseconds_between(sent, baseline.last_byte_at()));
   }
-  baseline.send("\x04");  // VEOF at the start of a line: end of input
+  baseline.send(kEndOfInput);
   return baseline.finish();
 }
 

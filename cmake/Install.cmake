@@ -18,16 +18,16 @@ set(_program_permissions ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(_file_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 if(WIN32)
-  # One folder to unzip: the program, the players' part of the README and
-  # the license, with the line ends Notepad shows.
+  # One folder to unzip: the program, the Windows players' read-me and the
+  # license, with the line ends Notepad shows and, for the read-me's
+  # accents, the byte-order mark that tells Notepad it is UTF-8.
   install(TARGETS torlesk RUNTIME DESTINATION . PERMISSIONS ${_program_permissions})
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dist/LEGGIMI.txt
                                                                ${PROJECT_SOURCE_DIR}/LICENSE)
-  file(READ ${PROJECT_SOURCE_DIR}/README.md _readme)
-  string(FIND "${_readme}" "\n## Installing" _players_end)
-  string(SUBSTRING "${_readme}" 0 ${_players_end} _players_part)
+  file(READ ${PROJECT_SOURCE_DIR}/dist/LEGGIMI.txt _readme)
+  string(ASCII 239 187 191 _utf8_bom)
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE _license)
-  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/LEGGIMI.txt CONTENT "${_players_part}\n"
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/LEGGIMI.txt CONTENT "${_utf8_bom}${_readme}"
        @ONLY NEWLINE_STYLE CRLF)
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt CONTENT "${_license}"
        @ONLY NEWLINE_STYLE CRLF)

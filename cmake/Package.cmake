@@ -1,6 +1,7 @@
 # The Debian package (`make package`) and the Windows zip
 # (`make package-windows`). Both are made the same byte for byte wherever and
-# whenever they are built: every date in them is the newest release's in NEWS.
+# whenever they are built: every date in them is the newest release's in NEWS,
+# whose notes make the changelog.
 
 set(TORLESK_MAINTAINER "Team Torlesk <torlesk@example.org>" CACHE STRING
     "The package's maintainer: a name and an e-mail address")
@@ -8,65 +9,12 @@ if(NOT TORLESK_MAINTAINER MATCHES "^[ -~]+ <[^ <>@]+@[^ <>@]+\\.[^ <>@]+>$")
   message(FATAL_ERROR "TORLESK_MAINTAINER must be a name and an e-mail address, such as 'Ada Rossi <ada@example.org>', not '${TORLESK_MAINTAINER}'")
 endif()
 
-# The newest release in NEWS: its version must be the project's, and its date
-# dates the package.
-set(_news ${PROJECT_SOURCE_DIR}/NEWS)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_news})
-file(STRINGS ${_news} _news_lines)
-set(_release_line "^([0-9][^ ]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
-set(_entries "")
-set(_in_newest FALSE)
-foreach(_line IN LISTS _news_lines)
-  if(_line MATCHES "${_release_line}")
-    if(_in_newest)
-      break()
-    endif()
-    set(_in_newest TRUE)
-    set(_news_version ${CMAKE_MATCH_1})
-    math(EXPR _year "${CMAKE_MATCH_2}")
-    math(EXPR _month "${CMAKE_MATCH_3}")
-    math(EXPR _day "${CMAKE_MATCH_4}")
-  elseif(_in_newest AND _line MATCHES "^  ")
-    string(APPEND _entries "${_line}\n")
-  endif()
-endforeach()
-if(NOT _news_version STREQUAL PROJECT_VERSION OR _entries STREQUAL "")
-  message(FATAL_ERROR "NEWS must start with the notes of release ${PROJECT_VERSION}, under a line '${PROJECT_VERSION} (YYYY-MM-DD)'")
-endif()
-
-# Days since 1970-01-01 of a date of the Gregorian calendar, counting years
-# from March so that a leap day ends its year.
-if(_month LESS_EQUAL 2)
-  math(EXPR _march_year "${_year} - 1")
-  math(EXPR _march_month "${_month} + 9")
-else()
-  set(_march_year ${_year})
-  math(EXPR _march_month "${_month} - 3")
-endif()
-math(EXPR _era "${_march_year} / 400")
-math(EXPR _year_of_era "${_march_year} - ${_era} * 400")
-math(EXPR _day_of_year "(153 * ${_march_month} + 2) / 5 + ${_day} - 1")
-math(EXPR _days "${_era} * 146097 + ${_year_of_era} * 365 + ${_year_of_era} / 4 - ${_year_of_era} / 100 + ${_day_of_year} - 719468")
-math(EXPR TORLESK_RELEASE_EPOCH "${_days} * 86400")
-
-# string(TIMESTAMP) tells the time of SOURCE_DATE_EPOCH, in the C locale.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(_builder_epoch "$ENV{SOURCE_DATE_EPOCH}")
-endif()
-set(ENV{SOURCE_DATE_EPOCH} ${TORLESK_RELEASE_EPOCH})
-string(TIMESTAMP _release_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-if(DEFINED _builder_epoch)
-  set(ENV{SOURCE_DATE_EPOCH} "${_builder_epoch}")
-else()
-  unset(ENV{SOURCE_DATE_EPOCH})
-endif()
-
 set(_doc_dir ${CMAKE_CURRENT_BINARY_DIR}/doc)
 file(CONFIGURE OUTPUT ${_doc_dir}/changelog CONTENT "\
 torlesk (${PROJECT_VERSION}) unstable; urgency=medium
 
-${_entries}
- -- ${TORLESK_MAINTAINER}  ${_release_date}
+${TORLESK_RELEASE_NOTES}
+ -- ${TORLESK_MAINTAINER}  ${TORLESK_RELEASE_DATE}
 " @ONLY)
 
 # The license in the Debian copyright format, its text taken from LICENSE.

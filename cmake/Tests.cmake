@@ -1,11 +1,13 @@
 # The tests' folders, configured only where their packages are: a build of
 # the game alone needs none of them. On Linux a missing end-to-end suite is
-# a failing test, so that no test run leaves it out unnoticed.
+# a failing test, so that no test run leaves it out unnoticed. GoogleTest and
+# libvterm are looked up here alone; the folders below use their targets.
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
   message(STATUS "torlesk: tests left out: GoogleTest is missing (Debian: libgtest-dev)")
   return()
 endif()
+include(GoogleTest)
 add_subdirectory(tests)
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")

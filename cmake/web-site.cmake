@@ -1,12 +1,36 @@
-# Lays out the site afresh with what the page loads and nothing more:
-#   cmake -DSITE=dir -DMODULE=torlesk.js -DXTERM=dir -DPAGE=web -P web-site.cmake
+# Lays out the site afresh with what the page loads and nothing more, then
+# writes its service worker with the SHA-256 of every file:
+#   cmake -DSITE=dir -DMODULE=torlesk.js -DXTERM=dir -DPAGE=web -DICONS=dir
+#         -DADDONS=addon.mjs,... -P web-site.cmake
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 get_filename_component(_module_dir ${MODULE} DIRECTORY)
-file(COPY ${PAGE}/index.html ${PAGE}/page.js ${PAGE}/style.css ${MODULE} ${_module_dir}/torlesk.wasm ${XTERM}/css/xterm.css DESTINATION ${SITE})
+file(GLOB _page_files ${PAGE}/*.html ${PAGE}/*.js ${PAGE}/*.css ${PAGE}/*.svg ${PAGE}/*.webmanifest)
+file(GLOB _icons ${ICONS}/*.png)
+file(COPY ${_page_files} ${_icons} ${MODULE} ${_module_dir}/torlesk.wasm ${XTERM}/css/xterm.css
+     DESTINATION ${SITE})
 
-# The ES module build of xterm.js, as .js so that any server sends it as a
-# script, and without the comment that points at its source map.
-file(READ ${XTERM}/lib/xterm.mjs _xterm)
-string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*\n?$" "\n" _xterm "${_xterm}")
-file(WRITE ${SITE}/xterm.js "${_xterm}")
+# The ES module builds of xterm.js and its add-ons, as .js so that any server
+# sends them as scripts, and without the comment that points at a source map.
+string(REPLACE "," ";" _modules "${XTERM}/lib/xterm.mjs,${ADDONS}")
+foreach(_module IN LISTS _modules)
+  get_filename_component(_name ${_module} NAME_WE)
+  file(READ ${_module} _script)
+  string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*\n?$" "\n" _script "${_script}")
+  file(WRITE ${SITE}/${_name}.js "${_script}")
+endforeach()
+
+# The build's name is the hash of the list of files and hashes, so that a
+# rebuilt site is a new worker that the browser fetches.
+file(GLOB _site_files RELATIVE ${SITE} ${SITE}/*)
+list(SORT _site_files)
+set(_list "")
+set(FILES "")
+foreach(_file IN LISTS _site_files)
+  file(SHA256 ${SITE}/${_file} _hash)
+  string(APPEND _list "${_file} ${_hash}\n")
+  string(APPEND FILES "  \"${_file}\": \"${_hash}\",\n")
+endforeach()
+string(SHA256 BUILD "${_list}")
+string(SUBSTRING ${BUILD} 0 16 BUILD)
+configure_file(${PAGE}/service-worker.js.in ${SITE}/service-worker.js @ONLY)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "console/cp437.h"
+
 namespace torlesk::escape {
 
 void append_number(std::string& out, int n) {
@@ -19,7 +21,9 @@ void append_cursor_move(std::string& out, COORD position) {
   out += 'H';
 }
 
-void append_title(std::string& out, std::string_view utf8_title) {
+void append_title(std::string& out, std::string_view cp437_title) {
+  std::string utf8_title;
+  append_cp437_as_utf8(utf8_title, cp437_title);
   out += "\x1b]0;";
   for (char c : utf8_title) {
     if (c < 0 || c >= 0x20) out += c;

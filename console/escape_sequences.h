@@ -28,8 +28,8 @@ void append_number(std::string& out, int n);
 // CUP to a console position; a negative column or row counts as 0.
 void append_cursor_move(std::string& out, COORD position);
 
-// OSC 0 with a UTF-8 title; control characters are left out, since they
-// would end the sequence early.
-void append_title(std::string& out, std::string_view utf8_title);
+// OSC 0 with a code page 437 title, written as UTF-8; control characters
+// are left out, since they would end the sequence early.
+void append_title(std::string& out, std::string_view cp437_title);
 
 }  // namespace torlesk::escape

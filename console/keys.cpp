@@ -34,6 +34,8 @@ int key_after_prefix(const SecondCode (&table)[N], int second) {
   return second;
 }
 
+static_assert(ENTER == ENTER_CODE, "Enter reads as the key code it is");
+
 }  // namespace
 
 int getarroworf() {

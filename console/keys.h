@@ -45,7 +45,8 @@ inline constexpr int ESC = 27;
 
 // Reads one key press without echo and returns its key code: a constant above
 // for a key that comes as a prefix (0 or 0xE0) and a second code, any other
-// code as the signed character it is. Keeps the first code in
+// code as the signed character it is. A second code after a prefix that no
+// key above has comes back as itself, 0 to 255 (0 then 94 gives 94). Keeps the first code in
 // FIRSTNUMBERARROWORF and a second after 0 in SECONDNUMBERARROWORF. At the end
 // of input it returns END_OF_INPUT: a caller that reads until a key must ask.
 int getarroworf();

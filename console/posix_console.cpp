@@ -1,5 +1,9 @@
 // The console on a POSIX terminal (or on pipes and files). It writes the
-// escape sequences of console/escape_sequences.h and no others.
+// escape sequences of console/escape_sequences.h and no others. The rules of
+// reading input are console/console_input.h's; this file has what is the
+// terminal's own, from the bottom up: the restore that signal handlers may
+// run, the terminal's modes, the wait of a window too small, then the
+// console with its output, its waits for input and its keys.
 #include <errno.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -7,25 +11,24 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/console.h"
+#include "console/console_input.h"
 #include "console/cp437.h"
 #include "console/escape_sequences.h"
 #include "console/input_buffer.h"
-#include "console/key_decoder.h"
-#include "console/keys.h"
 #include "console/posix_wait.h"
 #include "console/small_window.h"
 
 namespace torlesk {
 
 namespace {
+
+// ---- Signal-safe restore ----------------------------------------------------
 
 // What the signal handlers need lives here, in plain statics they may touch.
 termios saved_termios;
@@ -128,6 +131,8 @@ void install_signal_handlers() {
   install_handler(SIGWINCH, on_window_change);
 }
 
+// ---- Modes ------------------------------------------------------------------
+
 // The modes of a key read, as _getch has the keyboard.
 void save_terminal_settings() {
   if (tcgetattr(STDIN_FILENO, &saved_termios) != 0) return;
@@ -148,38 +153,18 @@ void save_terminal_settings() {
 }
 
 // Keys are read raw for one read only.
-class RawMode {
- public:
-  RawMode() {
-    if (!termios_saved) return;
+void set_raw_mode(bool on) {
+  if (!termios_saved) return;
+  if (on) {
     raw_mode_on = 1;
     set_termios(raw_termios);
-  }
-  ~RawMode() {
+  } else {
     leave_raw_mode();
     raw_mode_on = 0;
   }
-  RawMode(const RawMode&) = delete;
-  RawMode& operator=(const RawMode&) = delete;
-};
-
-long monotonic_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// EAGAIN and EWOULDBLOCK may be the same number, or not.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wlogical-op"
-#endif
-bool would_block(int error) {
-  return error == EAGAIN || error == EWOULDBLOCK;
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+// ---- Small window -----------------------------------------------------------
 
 // The window's size in columns and rows; 0 and 0 when it is not known.
 void window_size(int& columns, int& rows) {
@@ -211,38 +196,26 @@ class WindowChangesHeld {
   sigset_t while_waiting_;
 };
 
-class StdinSource : public InputSource {
- public:
-  bool refill(std::string& buffer) override {
-    constexpr std::size_t kChunk = std::size_t{64} * 1024;
-    std::size_t kept = buffer.size();
-    buffer.resize(kept + kChunk);
-    for (;;) {
-      ssize_t got = ::read(STDIN_FILENO, buffer.data() + kept, kChunk);
-      if (got > 0) {
-        buffer.resize(kept + static_cast<std::size_t>(got));
-        return true;
-      }
-      if (got < 0 && retry_read()) continue;
-      buffer.resize(kept);
-      return false;  // end of file, a closed terminal (EIO), or another error
-    }
-  }
+// ---- The console: output, waits and keys ------------------------------------
 
- private:
-  static bool retry_read() {
-    if (errno == EINTR) return true;
-    return would_block(errno) && posix::wait_until_ready(STDIN_FILENO, posix::Direction::kRead, -1);
-  }
-};
+// EAGAIN and EWOULDBLOCK may be the same number, or not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wlogical-op"
+#endif
+bool would_block(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
-class PosixConsole : public Console {
+class PosixConsole : public DeviceConsole {
  public:
   PosixConsole()
-      : start_ms_(monotonic_ms()),
+      : start_ms_(posix::monotonic_ms()),
         stdin_is_terminal_(isatty(STDIN_FILENO) == 1),
-        stdout_is_terminal_(isatty(STDOUT_FILENO) == 1),
-        input_(source_) {
+        stdout_is_terminal_(isatty(STDOUT_FILENO) == 1) {
     if (stdin_is_terminal_) save_terminal_settings();
     install_signal_handlers();
   }
@@ -271,9 +244,7 @@ class PosixConsole : public Console {
       output_ += escape::kPushTitle;
       title_pushed = 1;
     }
-    std::string utf8;
-    append_cp437_as_utf8(utf8, title);
-    escape::append_title(output_, utf8);
+    escape::append_title(output_, title);
   }
 
   HANDLE std_handle(int /*which*/) override { return &output_; }
@@ -284,32 +255,6 @@ class PosixConsole : public Console {
 
   void write(std::string_view cp437) override { append_cp437_as_utf8(output_, cp437); }
 
-  bool read_word(std::string& word) override {
-    flush();
-    last_read_was_key_ = false;
-    word.clear();
-    std::string raw;
-    if (cannot_read() || !input_.read_word(raw)) return end_of_input();
-    word = utf8_to_cp437(raw);
-    return true;
-  }
-
-  // Keys typed ahead of a key read on a terminal are the player's next keys,
-  // not the rest of a line: they all stay.
-  void discard_pending_input() override {
-    if (stdin_is_terminal_ && last_read_was_key_) return;
-    input_.discard_line(!stdin_is_terminal_);
-  }
-
-  int read_key() override {
-    last_read_was_key_ = true;
-    if (pending_code_ >= 0) return std::exchange(pending_code_, -1);  // second code of a key
-    if (!stdin_is_terminal_) return read_piped_key();
-    RawMode raw;  // before the flush, so a key pressed at the prompt is not echoed
-    flush();
-    return read_terminal_key();
-  }
-
   void pause_ms(int milliseconds) override {
     flush();
     if (milliseconds <= 0) return;
@@ -318,40 +263,14 @@ class PosixConsole : public Console {
     }
   }
 
-  long clock_ms() override { return monotonic_ms() - start_ms_; }
+  long clock_ms() override { return posix::monotonic_ms() - start_ms_; }
 
   long long calendar_seconds() override { return static_cast<long long>(time(nullptr)); }
 
-  bool input_ended() const override { return input_ended_; }
-
  private:
-  // Writes out all that was buffered. After a failed write nothing more is
-  // written, and reads end: a player who cannot see the game cannot play it.
-  void flush() {
-    std::string_view rest = output_;
-    while (!rest.empty() && !output_failed_) {
-      ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
-      if (written > 0) {
-        rest.remove_prefix(static_cast<std::size_t>(written));
-      } else if (!(written < 0 && retry_write())) {
-        output_failed_ = true;
-      }
-    }
-    output_.clear();
-  }
+  // ---- Small window ---------------------------------------------------------
 
-  static bool retry_write() {
-    if (errno == EINTR) return true;
-    return would_block(errno) &&
-           posix::wait_until_ready(STDOUT_FILENO, posix::Direction::kWrite, -1);
-  }
-
-  bool cannot_read() const { return output_failed_ || input_ended_; }
-
-  bool end_of_input() {
-    input_ended_ = true;
-    return false;
-  }
+  bool cannot_read() const { return output_failed_ || input_ended(); }
 
   // The notice, again after every change of size, until the board fits.
   // What the player types meanwhile is kept for the reads to come.
@@ -373,12 +292,13 @@ class PosixConsole : public Console {
   // most likely). False once input has ended with nothing left to read: the
   // game's next read then ends it, as at any read.
   bool wait_for_resize(const sigset_t& while_waiting) {
+    InputBuffer& typed = input().buffer();
     for (;;) {
-      if (input_.ended() && input_.buffered() == 0) return false;
-      int watched = input_.ended() ? -1 : STDIN_FILENO;
+      if (typed.ended() && typed.buffered() == 0) return false;
+      int watched = typed.ended() ? -1 : STDIN_FILENO;
       switch (posix::wait_for_input_or_signal(watched, while_waiting)) {
         case posix::WakeUp::kInput:
-          input_.read_more();
+          typed.read_more();
           break;
         case posix::WakeUp::kSignal:
           return true;
@@ -388,72 +308,71 @@ class PosixConsole : public Console {
     }
   }
 
-  // On a pipe a line ends with a line feed, never with the 13 of Enter.
-  int read_piped_key() {
-    flush();
-    int byte = cannot_read() ? -1 : input_.read_byte();
-    if (byte < 0) {
-      end_of_input();
-      return END_OF_INPUT;
+  // ---- Output ---------------------------------------------------------------
+
+  // Writes out all that was buffered. After a failed write nothing more is
+  // written, and reads end: a player who cannot see the game cannot play it.
+  bool flush() override {
+    std::string_view rest = output_;
+    while (!rest.empty() && !output_failed_) {
+      ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
+      if (written > 0) {
+        rest.remove_prefix(static_cast<std::size_t>(written));
+      } else if (!(written < 0 && retry_write())) {
+        output_failed_ = true;
+      }
     }
-    return byte == '\n' ? ENTER : byte;
+    output_.clear();
+    return !output_failed_;
   }
 
-  // Reads until the bytes make a key; ignored sequences are skipped. Bytes
-  // read past the key go back to the input, for the next read.
-  int read_terminal_key() {
-    std::string bytes;
-    bool timed_out = false;
+  static bool retry_write() {
+    if (errno == EINTR) return true;
+    return would_block(errno) &&
+           posix::wait_until_ready(STDOUT_FILENO, posix::Direction::kWrite, -1);
+  }
+
+  // ---- Waits ----------------------------------------------------------------
+
+  bool refill(std::string& buffer) override {
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
+    std::size_t kept = buffer.size();
+    buffer.resize(kept + kChunk);
     for (;;) {
-      if (bytes.empty() && !take_key_byte(bytes, -1)) {
-        end_of_input();
-        return END_OF_INPUT;
+      ssize_t got = ::read(STDIN_FILENO, buffer.data() + kept, kChunk);
+      if (got > 0) {
+        buffer.resize(kept + static_cast<std::size_t>(got));
+        return true;
       }
-      DecodedKey decoded = decode_key(bytes, ms_since_last_byte(timed_out));
-      if (decoded.status == DecodedKey::Status::kNeedMore) {
-        int wait_ms = kEscapeTimeoutMs - ms_since_last_byte(timed_out);
-        if (!take_key_byte(bytes, std::max(0, wait_ms))) timed_out = true;
-        continue;
-      }
-      bytes.erase(0, decoded.consumed);
-      timed_out = false;
-      if (decoded.status == DecodedKey::Status::kIgnored) continue;
-      input_.unread(bytes);
-      if (decoded.count == 2) pending_code_ = decoded.codes[1];
-      return decoded.codes[0];
+      if (got < 0 && retry_read()) continue;
+      buffer.resize(kept);
+      return false;  // end of file, a closed terminal (EIO), or another error
     }
   }
 
-  int ms_since_last_byte(bool timed_out) const {
-    if (timed_out) return kEscapeTimeoutMs;
-    return static_cast<int>(std::min<long>(monotonic_ms() - last_byte_ms_, kEscapeTimeoutMs));
+  static bool retry_read() {
+    if (errno == EINTR) return true;
+    return would_block(errno) && posix::wait_until_ready(STDIN_FILENO, posix::Direction::kRead, -1);
   }
 
-  // One more byte of the key, waiting up to `timeout_ms` (-1: no limit) for
-  // it. False when none came in time or input ended.
-  bool take_key_byte(std::string& bytes, int timeout_ms) {
-    if (cannot_read()) return false;
-    bool ready = input_.buffered() > 0 || timeout_ms < 0 ||
-                 posix::wait_until_ready(STDIN_FILENO, posix::Direction::kRead, timeout_ms);
-    if (!ready) return false;
-    int byte = input_.read_byte();
-    if (byte < 0) return end_of_input();
-    bytes.push_back(static_cast<char>(byte));
-    last_byte_ms_ = monotonic_ms();
-    return true;
+  bool wait_for_input(int timeout_ms) override {
+    return posix::wait_until_ready(STDIN_FILENO, posix::Direction::kRead, timeout_ms);
   }
+
+  long monotonic_ms() override { return posix::monotonic_ms(); }
+
+  // ---- Keys -----------------------------------------------------------------
+
+  // Keys decoded from what the terminal sends, or bytes from a pipe.
+  InputKind kind() const override { return {.terminal = stdin_is_terminal_, .utf8 = true}; }
+
+  void set_key_mode(bool on) override { set_raw_mode(on); }
 
   long start_ms_;
   bool stdin_is_terminal_;
   bool stdout_is_terminal_;
-  StdinSource source_;
-  InputBuffer input_;
   std::string output_;
-  long last_byte_ms_ = 0;
-  int pending_code_ = -1;
-  bool last_read_was_key_ = false;
   bool output_failed_ = false;
-  bool input_ended_ = false;
 };
 
 }  // namespace

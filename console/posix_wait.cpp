@@ -10,17 +10,17 @@ namespace torlesk::posix {
 
 namespace {
 
-long monotonic_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 bool fits_select(int fd) {
   return fd >= 0 && fd < FD_SETSIZE;
 }
 
 }  // namespace
+
+long monotonic_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 bool wait_until_ready(int fd, Direction direction, int timeout_ms) {
   if (!fits_select(fd)) return false;

@@ -13,10 +13,11 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/console_input.h"
 #include "console/cp437.h"
 #include "console/escape_sequences.h"
-#include "console/input_buffer.h"
 #include "console/key_decoder.h"
+#include "console/small_window.h"
 
 // The page's side, in console/web_console.js.
 extern "C" {
@@ -27,6 +28,13 @@ void torlesk_wait(int timeout_ms, int wake_on_input);
 void torlesk_wake();
 // Ends the run at once, the program suspended where it is.
 void torlesk_end_run(int status);
+// The terminal's size, and a wait that only its next change of size ends.
+int torlesk_terminal_columns();
+int torlesk_terminal_rows();
+void torlesk_wait_for_resize();
+// Tells the page whether the game waits for a line, which a tap on a cell
+// may type.
+void torlesk_line_wanted(int wanted);
 }
 
 namespace torlesk {
@@ -48,7 +56,7 @@ void write_to_terminal(std::string_view bytes) {
 // The bytes the keyboard sent and no read has taken yet, kept and edited as
 // a terminal's kernel keeps them: a line at a time, or every byte at once
 // while a key is read.
-class Keyboard : public InputSource {
+class Keyboard {
  public:
   void receive(std::string_view bytes) {
     std::string echo;
@@ -67,7 +75,9 @@ class Keyboard : public InputSource {
     if (has_input() || ended_) torlesk_wake();
   }
 
-  bool refill(std::string& buffer) override {
+  // Appends what the keyboard holds, waiting until it holds something;
+  // false once Ctrl-D has ended the input.
+  bool refill(std::string& buffer) {
     while (!has_input()) {
       if (ended_) return false;
       torlesk_wait(-1, 1);
@@ -138,63 +148,36 @@ class Keyboard : public InputSource {
   bool ended_ = false;
 };
 
-// Keys are read raw for one read only, as on a terminal.
-class RawMode {
+class WebConsole : public DeviceConsole {
  public:
-  explicit RawMode(Keyboard& keyboard) : keyboard_(keyboard) { keyboard_.set_raw(true); }
-  ~RawMode() { keyboard_.set_raw(false); }
-  RawMode(const RawMode&) = delete;
-  RawMode& operator=(const RawMode&) = delete;
-
- private:
-  Keyboard& keyboard_;
-};
-
-class WebConsole : public Console {
- public:
-  WebConsole() : start_ms_(emscripten_get_now()), input_(keyboard_) {}
+  WebConsole() : start_ms_(emscripten_get_now()) {}
 
   void receive(std::string_view bytes) { keyboard_.receive(bytes); }
 
-  void clear_screen() override { output_ += escape::kClearScreen; }
-
-  // The page's title is the game's: no title of the player's to keep aside.
-  void set_title(std::string_view title) override {
-    std::string utf8;
-    append_cp437_as_utf8(utf8, title);
-    escape::append_title(output_, utf8);
+  // Each screen cycle starts here, so this is where a terminal too small for
+  // the board holds the game back.
+  void clear_screen() override {
+    wait_while_terminal_too_small();
+    output_ += escape::kClearScreen;
   }
 
-  HANDLE std_handle(int) override { return &output_; }
+  // The page's title is the game's: no title of the player's to keep aside.
+  void set_title(std::string_view title) override { escape::append_title(output_, title); }
 
-  void set_cursor_position(HANDLE, COORD position) override {
+  HANDLE std_handle(int /*which*/) override { return &output_; }
+
+  void set_cursor_position(HANDLE /*handle*/, COORD position) override {
     escape::append_cursor_move(output_, position);
   }
 
   void write(std::string_view cp437) override { append_cp437_as_utf8(output_, cp437); }
 
+  // While a line is read, a tap on a cell may type one.
   bool read_word(std::string& word) override {
-    flush();
-    last_read_was_key_ = false;
-    word.clear();
-    std::string raw;
-    if (input_ended_ || !input_.read_word(raw)) return end_of_input();
-    word = utf8_to_cp437(raw);
-    return true;
-  }
-
-  // Keys typed ahead of a key read are the player's next keys, not the rest
-  // of a line: they all stay.
-  void discard_pending_input() override {
-    if (!last_read_was_key_) input_.discard_line(false);
-  }
-
-  int read_key() override {
-    last_read_was_key_ = true;
-    if (pending_code_ >= 0) return std::exchange(pending_code_, -1);
-    RawMode raw(keyboard_);
-    flush();
-    return read_terminal_key();
+    torlesk_line_wanted(1);
+    bool read = DeviceConsole::read_word(word);
+    torlesk_line_wanted(0);
+    return read;
   }
 
   void pause_ms(int milliseconds) override {
@@ -206,11 +189,9 @@ class WebConsole : public Console {
 
   long long calendar_seconds() override { return static_cast<long long>(std::time(nullptr)); }
 
-  bool input_ended() const override { return input_ended_; }
-
   // One write for all that was buffered, with the line ends a terminal's
   // kernel would make of "\n".
-  void flush() {
+  bool flush() override {
     std::string bytes;
     bytes.reserve(output_.size() + output_.size() / 8);
     for (char c : output_) {
@@ -219,67 +200,39 @@ class WebConsole : public Console {
     }
     output_.clear();
     write_to_terminal(bytes);
-  }
-
- private:
-  bool end_of_input() {
-    input_ended_ = true;
-    return false;
-  }
-
-  // Reads until the bytes make a key; ignored sequences are skipped. Bytes
-  // read past the key go back to the input, for the next read.
-  int read_terminal_key() {
-    std::string bytes;
-    bool timed_out = false;
-    for (;;) {
-      if (bytes.empty() && !take_key_byte(bytes, -1)) {
-        end_of_input();
-        return END_OF_INPUT;
-      }
-      DecodedKey decoded = decode_key(bytes, ms_since_last_byte(timed_out));
-      if (decoded.status == DecodedKey::Status::kNeedMore) {
-        int wait_ms = kEscapeTimeoutMs - ms_since_last_byte(timed_out);
-        if (!take_key_byte(bytes, std::max(0, wait_ms))) timed_out = true;
-        continue;
-      }
-      bytes.erase(0, decoded.consumed);
-      timed_out = false;
-      if (decoded.status == DecodedKey::Status::kIgnored) continue;
-      input_.unread(bytes);
-      if (decoded.count == 2) pending_code_ = decoded.codes[1];
-      return decoded.codes[0];
-    }
-  }
-
-  int ms_since_last_byte(bool timed_out) const {
-    if (timed_out) return kEscapeTimeoutMs;
-    double since = emscripten_get_now() - last_byte_ms_;
-    return static_cast<int>(std::min<double>(since, kEscapeTimeoutMs));
-  }
-
-  // One more byte of the key, waiting up to `timeout_ms` (-1: no limit).
-  bool take_key_byte(std::string& bytes, int timeout_ms) {
-    if (input_ended_) return false;
-    if (input_.buffered() == 0 && !keyboard_.has_input() && timeout_ms >= 0) {
-      torlesk_wait(timeout_ms, 1);
-      if (!keyboard_.has_input()) return false;
-    }
-    int byte = input_.read_byte();
-    if (byte < 0) return end_of_input();
-    bytes.push_back(static_cast<char>(byte));
-    last_byte_ms_ = emscripten_get_now();
     return true;
   }
 
+ private:
+  // The notice, again after every change of size, until the board fits.
+  // What the player types meanwhile stays in the keyboard's lines.
+  void wait_while_terminal_too_small() {
+    while (!input_ended() && too_small(torlesk_terminal_columns(), torlesk_terminal_rows())) {
+      output_ += escape::kClearScreen;
+      output_ += kSmallWindowNotice;
+      flush();
+      torlesk_wait_for_resize();
+    }
+  }
+
+  InputKind kind() const override { return {.utf8 = true}; }
+
+  bool refill(std::string& buffer) override { return keyboard_.refill(buffer); }
+
+  bool wait_for_input(int timeout_ms) override {
+    if (keyboard_.has_input()) return true;
+    torlesk_wait(timeout_ms, 1);
+    return keyboard_.has_input();
+  }
+
+  long monotonic_ms() override { return static_cast<long>(emscripten_get_now()); }
+
+  // Keys are read raw for one read only, as on a terminal.
+  void set_key_mode(bool on) override { keyboard_.set_raw(on); }
+
   double start_ms_;
   Keyboard keyboard_;
-  InputBuffer input_;
   std::string output_;
-  double last_byte_ms_ = 0;
-  int pending_code_ = -1;
-  bool last_read_was_key_ = false;
-  bool input_ended_ = false;
 };
 
 WebConsole& web_console() {

@@ -1,6 +1,7 @@
 // The page's side of console/web_console.cpp, linked in by Emscripten. The
-// page gives the module `terminal` (an xterm.js Terminal) and reads the end
-// of a run from `onRunEnd`.
+// page gives the module `terminal` (an xterm.js Terminal), reads the end of
+// a run from `onRunEnd` and whether the game waits for a line from
+// `waitsForLine`.
 mergeInto(LibraryManager.library, {
   // The one wait the program is suspended in: its way to resume, and its timer.
   $torleskWait: { resume: null, onInput: false, timer: 0 },
@@ -31,8 +32,39 @@ mergeInto(LibraryManager.library, {
     if (torleskWait.onInput && torleskWait.resume) queueMicrotask(torleskWait.resume);
   },
 
+  torlesk_terminal_columns: function () {
+    return Module["terminal"].cols;
+  },
+
+  torlesk_terminal_rows: function () {
+    return Module["terminal"].rows;
+  },
+
+  // Resumes once the code that resized the terminal has returned.
+  torlesk_wait_for_resize__deps: ["$torleskWait"],
+  torlesk_wait_for_resize: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var resume = function () {
+        resized.dispose();
+        if (torleskWait.resume !== resume) return;
+        torleskWait.resume = null;
+        wakeUp();
+      };
+      var resized = Module["terminal"].onResize(function () {
+        queueMicrotask(resume);
+      });
+      torleskWait.resume = resume;
+      torleskWait.onInput = false;
+    });
+  },
+
+  torlesk_line_wanted: function (wanted) {
+    Module["waitsForLine"] = wanted !== 0;
+  },
+
   torlesk_end_run__deps: ["$torleskWait"],
   torlesk_end_run: function (status) {
+    Module["waitsForLine"] = false;
     torleskWait.resume = null;
     clearTimeout(torleskWait.timer);
     queueMicrotask(function () {

@@ -5,9 +5,8 @@
 // Every other byte goes out as the code page 437 byte it is, to a console
 // switched to that code page for the run.
 #include "console/console.h"
+#include "console/console_input.h"
 #include "console/escape_sequences.h"
-#include "console/input_buffer.h"
-#include "console/keys.h"
 #include "console/small_window.h"
 
 // After the game's headers: windows.h makes STD_OUTPUT_HANDLE a macro, which
@@ -110,34 +109,13 @@ long long performance_frequency() {
   return frequency.QuadPart;
 }
 
-// A console hands over one typed line per read, in its input code page; a
-// line that starts with Ctrl+Z reads as zero bytes, the end of input.
-class StdinSource : public InputSource {
- public:
-  explicit StdinSource(HANDLE input) : input_(input) {}
-
-  bool refill(std::string& buffer) override {
-    constexpr DWORD kChunk = 16 * 1024;
-    std::size_t kept = buffer.size();
-    buffer.resize(kept + kChunk);
-    DWORD got = 0;
-    BOOL read = ReadFile(input_, buffer.data() + kept, kChunk, &got, nullptr);
-    buffer.resize(kept + got);
-    return read && got > 0;  // else end of file, a closed pipe, or another error
-  }
-
- private:
-  HANDLE input_;
-};
-
-class WindowsConsole : public Console {
+class WindowsConsole : public DeviceConsole {
  public:
   WindowsConsole()
       : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+        stdin_(GetStdHandle(STD_INPUT_HANDLE)),
         stdout_is_console_(is_console(output_)),
-        stdin_is_console_(is_console(GetStdHandle(STD_INPUT_HANDLE))),
-        source_(GetStdHandle(STD_INPUT_HANDLE)),
-        input_(source_),
+        stdin_is_console_(is_console(stdin_)),
         start_ticks_(performance_ticks()),
         ticks_per_second_(performance_frequency()) {
     switch_to_code_page_437();
@@ -182,36 +160,6 @@ class WindowsConsole : public Console {
 
   void write(std::string_view cp437) override { pending_ += cp437; }
 
-  bool read_word(std::string& word) override {
-    flush();
-    last_read_was_key_ = false;
-    word.clear();
-    if (cannot_read() || !input_.read_word(word)) return end_of_input();
-    return true;
-  }
-
-  // A console hands over whole lines and _getch bypasses them, so what is
-  // buffered there is all of the current line, and after a key read nothing
-  // the player typed; a pipe may bring the rest of its line later.
-  void discard_pending_input() override {
-    if (stdin_is_console_ && last_read_was_key_) return;
-    input_.discard_line(!stdin_is_console_);
-  }
-
-  // On redirected input a line ends with a line feed, never with the 13 of
-  // Enter that _getch gives.
-  int read_key() override {
-    flush();
-    last_read_was_key_ = true;
-    int code = -1;
-    if (!cannot_read()) code = stdin_is_console_ ? _getch() : input_.read_byte();
-    if (code < 0) {
-      end_of_input();
-      return END_OF_INPUT;
-    }
-    return !stdin_is_console_ && code == '\n' ? ENTER : code;
-  }
-
   void pause_ms(int milliseconds) override {
     flush();
     if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
@@ -223,12 +171,10 @@ class WindowsConsole : public Console {
 
   long long calendar_seconds() override { return static_cast<long long>(std::time(nullptr)); }
 
-  bool input_ended() const override { return input_ended_; }
-
  private:
   // Writes out all that was buffered. After a failed write nothing more is
   // written, and reads end: a player who cannot see the game cannot play it.
-  void flush() {
+  bool flush() override {
     constexpr std::size_t kMaxWriteBytes =
         std::size_t{16} * 1024;  // older consoles refuse much larger writes
     std::string_view rest = pending_;
@@ -242,9 +188,8 @@ class WindowsConsole : public Console {
       }
     }
     pending_.clear();
+    return !output_failed_;
   }
-
-  bool cannot_read() const { return output_failed_ || input_ended_; }
 
   // The notice, again after every change of size, until the board fits.
   // The console keeps what the player types meanwhile in its own input
@@ -265,22 +210,36 @@ class WindowsConsole : public Console {
     }
   }
 
-  bool end_of_input() {
-    input_ended_ = true;
-    return false;
+  // A console hands over whole lines and _getch bypasses them, so what is
+  // buffered there is all of the current line, and after a key read nothing
+  // the player typed; a pipe may bring the rest of its line later.
+  InputKind kind() const override { return {.terminal = stdin_is_console_, .keys_whole = true}; }
+
+  // A console hands over one typed line per read, in its input code page; a
+  // line that starts with Ctrl+Z reads as zero bytes, the end of input.
+  bool refill(std::string& buffer) override {
+    constexpr DWORD kChunk = 16 * 1024;
+    std::size_t kept = buffer.size();
+    buffer.resize(kept + kChunk);
+    DWORD got = 0;
+    BOOL read = ReadFile(stdin_, buffer.data() + kept, kChunk, &got, nullptr);
+    buffer.resize(kept + got);
+    return read && got > 0;  // else end of file, a closed pipe, or another error
   }
 
+  // _getch gives every key whole, so nothing waits for the rest of one.
+  bool wait_for_input(int /*timeout_ms*/) override { return true; }
+  long monotonic_ms() override { return clock_ms(); }
+  int read_whole_key() override { return _getch(); }
+
   HANDLE output_;
+  HANDLE stdin_;
   bool stdout_is_console_;
   bool stdin_is_console_;
-  StdinSource source_;
-  InputBuffer input_;
+  std::string pending_;  // what goes out at the next flush
+  bool output_failed_ = false;
   long long start_ticks_;
   long long ticks_per_second_;
-  std::string pending_;
-  bool last_read_was_key_ = false;
-  bool output_failed_ = false;
-  bool input_ended_ = false;
 };
 
 }  // namespace

@@ -8,8 +8,11 @@
 
 namespace torlesk {
 
-// The codes of err. A routine that refuses an entry sets 1 or 2; the driver
-// writes the notice of the code before its next prompt, then sets it back to 0.
+// The codes of err. ins_navi and in_nem set 1 for a word that is no cell
+// entry; coordinate_navi and cn_nem set 1 for a cell off the board and 2 for
+// a cell already used; in_nem sets 3 when the hidden command's keys are
+// wrong. The driver writes the notice of 1 or 2 before its next prompt (3
+// has none), then sets err back to 0.
 inline constexpr int kNoError = 0;
 inline constexpr int kMalformedEntry = 1;   // not a row letter and a column digit
 inline constexpr int kCellAlreadyUsed = 2;  // a ship stands there, or a shot fell there

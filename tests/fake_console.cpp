@@ -1,9 +1,36 @@
 #include "fake_console.h"
 
+#include <algorithm>
+
 namespace torlesk {
 
 namespace {
 int output_handle_target = 0;
+}
+
+void Arrivals::add(std::string_view bytes, long after_ms) {
+  pieces_.push_back({std::string(bytes), after_ms});
+}
+
+void Arrivals::clear() {
+  pieces_.clear();
+  waiting_since_ = -1;
+}
+
+long Arrivals::next_at(long now) {
+  if (waiting_since_ < 0) waiting_since_ = now;
+  return waiting_since_ + pieces_.front().after_ms;
+}
+
+bool Arrivals::take_arrived(std::string& into, long now) {
+  bool took = false;
+  while (!empty() && next_at(now) <= now) {
+    into += pieces_.front().bytes;
+    pieces_.pop_front();
+    waiting_since_ = now;
+    took = true;
+  }
+  return took;
 }
 
 void FakeConsole::reset() {
@@ -19,12 +46,14 @@ void FakeConsole::reset() {
   clears = 0;
   pauses.clear();
   typed_.clear();
+  line_.clear();
   keys_.clear();
+  keys_as_bytes = false;
+  key_bytes_.clear();
+  key_mode_ = false;
   clock_script_.clear();
   seconds_script_.clear();
-  last_read_was_key_ = false;
-  input_.emplace(static_cast<InputSource&>(*this));
-  ended_ = false;
+  input_.emplace(static_cast<InputDevice&>(*this));
   reads_past_end_ = 0;
   clear_screen();
 }
@@ -95,16 +124,58 @@ std::string FakeConsole::rows(int first, int last) const {
 }
 
 bool FakeConsole::refill(std::string& buffer) {
-  if (typed_.empty() && on_input_needed) on_input_needed();
-  if (typed_.empty()) return false;
-  buffer.append(typed_);
-  typed_.clear();
+  return key_mode_ ? refill_keys(buffer) : refill_line(buffer);
+}
+
+// A line at a time, as a terminal hands them over; what the script ends
+// with without a line end comes last, as a Ctrl+D after it would give it.
+bool FakeConsole::refill_line(std::string& buffer) {
+  for (;;) {
+    typed_.take_arrived(line_, now_ms);
+    std::size_t line_end = line_.find('\n');
+    if (line_end != std::string::npos || (typed_.empty() && !line_.empty())) {
+      std::size_t size = line_end == std::string::npos ? line_.size() : line_end + 1;
+      buffer.append(line_, 0, size);
+      line_.erase(0, size);
+      return true;
+    }
+    if (typed_.empty() && on_input_needed) on_input_needed();
+    if (typed_.empty()) return false;
+    now_ms = std::max(now_ms, typed_.next_at(now_ms));
+  }
+}
+
+bool FakeConsole::refill_keys(std::string& buffer) {
+  while (!key_bytes_.take_arrived(buffer, now_ms)) {
+    if (key_bytes_.empty()) return false;
+    now_ms = std::max(now_ms, key_bytes_.next_at(now_ms));
+  }
   return true;
+}
+
+// Time passes while a read waits, and what comes just as the wait ends is
+// too late for it; at the end of the script the end of input is there to
+// be read at once.
+bool FakeConsole::wait_for_input(int timeout_ms) {
+  if (key_bytes_.empty()) return true;
+  long at = key_bytes_.next_at(now_ms);
+  if (at > now_ms && at >= now_ms + timeout_ms) {
+    now_ms += timeout_ms;
+    return false;
+  }
+  now_ms = std::max(now_ms, at);
+  return true;
+}
+
+int FakeConsole::read_whole_key() {
+  if (keys_.empty()) return END_OF_INPUT;
+  int code = keys_.front();
+  keys_.pop_front();
+  return code;
 }
 
 bool FakeConsole::read_word(std::string& word) {
   if (on_read) on_read();
-  last_read_was_key_ = false;
   if (input_->read_word(word)) return true;
   note_read_past_end();
   return false;
@@ -112,18 +183,12 @@ bool FakeConsole::read_word(std::string& word) {
 
 int FakeConsole::read_key() {
   if (on_read) on_read();
-  last_read_was_key_ = true;
-  if (keys_.empty()) {
-    note_read_past_end();
-    return END_OF_INPUT;
-  }
-  int code = keys_.front();
-  keys_.pop_front();
+  int code = input_->read_key();
+  if (code == END_OF_INPUT) note_read_past_end();
   return code;
 }
 
 void FakeConsole::note_read_past_end() {
-  ended_ = true;
   if (++reads_past_end_ > kReadsPastEnd) throw ReadPastEnd();
 }
 

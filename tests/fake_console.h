@@ -1,8 +1,11 @@
 // A console for tests: a virtual screen of cells that applies what the game
 // writes as a console would, scripted input lines and keys, and a clock that
-// the test moves. Once the script runs out, reads report end of input; a game
-// that reads on regardless would wait for ever, so the console throws
-// ReadPastEnd instead, and the test fails at once.
+// the test moves. Its input goes through the rules every console reads by,
+// as a terminal's: lines handed over whole, keys read whole as _getch gives
+// them, or, with keys_as_bytes, decoded from the bytes a terminal sends.
+// Once the script runs out, reads report end of input; a game that reads on
+// regardless would wait for ever, so the console throws ReadPastEnd instead,
+// and the test fails at once.
 #pragma once
 
 #include <deque>
@@ -13,7 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/input_buffer.h"
+#include "console/console_input.h"
 
 namespace torlesk {
 
@@ -21,7 +24,28 @@ struct ReadPastEnd : std::runtime_error {
   ReadPastEnd() : std::runtime_error("the game reads on past the end of the test's input") {}
 };
 
-class FakeConsole : public Console, private InputSource {
+// Input that comes in pieces, each some time after the one before it was
+// taken in; the first counts from when a read first looks for it.
+class Arrivals {
+ public:
+  void add(std::string_view bytes, long after_ms);
+  void clear();
+  bool empty() const { return pieces_.empty(); }
+  // When the next piece is there, seen at `now`.
+  long next_at(long now);
+  // Appends every piece there by `now`; false when none was.
+  bool take_arrived(std::string& into, long now);
+
+ private:
+  struct Piece {
+    std::string bytes;
+    long after_ms;
+  };
+  std::deque<Piece> pieces_;
+  long waiting_since_ = -1;
+};
+
+class FakeConsole : public Console, private InputDevice {
  public:
   static constexpr int kColumns = 80;
   // Reads that may find the script exhausted before one throws ReadPastEnd:
@@ -33,9 +57,16 @@ class FakeConsole : public Console, private InputSource {
   // Back to a new console: blank screen, nothing typed, nothing written.
   void reset();
 
-  // What the player types, as code page 437 bytes.
-  void type(std::string_view text) { typed_.append(text); }
+  // What the player types, as code page 437 bytes, arriving `after_ms`
+  // after what was typed before it.
+  void type(std::string_view text, long after_ms = 0) { typed_.add(text, after_ms); }
+  // Key presses as the codes _getch gives.
   void press(std::initializer_list<int> codes) { keys_.insert(keys_.end(), codes); }
+  // With keys_as_bytes, keys come instead as the bytes a terminal sends for
+  // them, each piece `after_ms` after the one before it, and a key read
+  // waits for the rest of a sequence on the clock below.
+  bool keys_as_bytes = false;
+  void send_keys(std::string_view bytes, long after_ms = 0) { key_bytes_.add(bytes, after_ms); }
 
   // Each clock read returns the next scripted value, if any, and then the
   // clock moves on by `clock_step_ms`.
@@ -81,30 +112,38 @@ class FakeConsole : public Console, private InputSource {
   void set_cursor_position(HANDLE handle, COORD position) override;
   void write(std::string_view cp437) override;
   bool read_word(std::string& word) override;
-  // Keys come apart from the typed lines here, so after a key there is no
-  // line to drop.
-  void discard_pending_input() override { input_->discard_line(!last_read_was_key_); }
+  void discard_pending_input() override { input_->discard(); }
   int read_key() override;
   void pause_ms(int milliseconds) override;
   long clock_ms() override;
   long long calendar_seconds() override;
-  bool input_ended() const override { return ended_; }
+  bool input_ended() const override { return input_->ended(); }
 
  private:
+  InputKind kind() const override { return {.keys_whole = !keys_as_bytes}; }
+  bool flush() override { return true; }
   bool refill(std::string& buffer) override;
+  bool wait_for_input(int timeout_ms) override;
+  long monotonic_ms() override { return now_ms; }
+  void set_key_mode(bool on) override { key_mode_ = on; }
+  int read_whole_key() override;
+
+  bool refill_line(std::string& buffer);
+  bool refill_keys(std::string& buffer);
   void put_cell(char c);
   void note_read_past_end();
 
   std::vector<std::string> screen_;
   int x_ = 0;
   int y_ = 0;
-  std::string typed_;
+  Arrivals typed_;
+  std::string line_;  // typed, and not yet handed over: no line end yet
   std::deque<int> keys_;
+  Arrivals key_bytes_;
+  bool key_mode_ = false;
   std::deque<long> clock_script_;
   std::deque<long long> seconds_script_;
-  bool last_read_was_key_ = false;
-  std::optional<InputBuffer> input_;
-  bool ended_ = false;
+  std::optional<ConsoleInput> input_;
   int reads_past_end_ = 0;
 };
 

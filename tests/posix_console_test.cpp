@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/posix_wait.h"
@@ -62,10 +63,69 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-int wait_for_child(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+// A forked child the test owns: killed and reaped on every way out of the
+// test, a failed assertion included.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  Child(Child&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
+  Child& operator=(Child&&) = delete;
+  ~Child() {
+    if (pid_ > 0) kill_and_reap();
+  }
+
+  void signal(int signal_number) const { kill(pid_, signal_number); }
+
+  // How the child ended; one still running at the deadline is killed.
+  int wait() {
+    int status = 0;
+    for (int waited_ms = 0; pid_ > 0; waited_ms += kPollMs) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+      } else if (waited_ms >= kDeadlineMs) {
+        ADD_FAILURE() << "the child still ran after " << kDeadlineMs << " ms";
+        status = kill_and_reap();
+      } else {
+        usleep(kPollMs * 1000);
+      }
+    }
+    return status;
+  }
+
+ private:
+  static constexpr int kPollMs = 5;
+  static constexpr int kDeadlineMs = 10 * kGiveUpMs;
+
+  int kill_and_reap() {
+    int status = 0;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+  pid_t pid_;
+};
+
+// A descriptor closed with the test, however it ends.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&&) = delete;
+  ~Fd() { close(); }
+  operator int() const { return fd_; }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+int wait_for_child(Child& child) {
+  return child.wait();
 }
 
 void put_key(int key) {
@@ -95,9 +155,9 @@ pid_t fork_flushed() {
 
 // Runs `game` in a child, standard input and output being pipes.
 struct PipeRun {
-  pid_t child;
-  int to_stdin;
-  int from_stdout;
+  Child child;
+  Fd to_stdin;
+  Fd from_stdout;
 };
 
 PipeRun start_on_pipes(const std::function<int()>& game, bool stdout_reader_closed = false) {
@@ -117,7 +177,7 @@ PipeRun start_on_pipes(const std::function<int()>& game, bool stdout_reader_clos
   }
   close(input[0]);
   close(output[1]);
-  return {child, input[1], stdout_reader_closed ? -1 : output[0]};
+  return {Child(child), Fd(input[1]), Fd(stdout_reader_closed ? -1 : output[0])};
 }
 
 TEST(PosixConsole, ScreenGoesOutTranslatedBeforeTheRead) {
@@ -136,7 +196,7 @@ TEST(PosixConsole, ScreenGoesOutTranslatedBeforeTheRead) {
   read_until(run.from_stdout, got, screen);
   EXPECT_EQ(got, screen) << "the screen must be out while the game waits for the word";
   EXPECT_TRUE(write_all(run.to_stdin, "città\n"));
-  close(run.to_stdin);
+  run.to_stdin.close();
   read_until(run.from_stdout, got);
   EXPECT_EQ(got, screen + "città" + "\x1b[23;0t");
   EXPECT_EQ(wait_for_child(run.child), 0);
@@ -162,7 +222,7 @@ TEST(PosixConsole, PipedWordsDiscardsAndKeys) {
     return 0;
   });
   EXPECT_TRUE(write_all(run.to_stdin, "A1 junk\nB2\nyes\n\nz\n\x1b[A\xc3\xa0\n"));
-  close(run.to_stdin);
+  run.to_stdin.close();
   std::string got;
   read_until(run.from_stdout, got);
   EXPECT_EQ(got, "A1 B2 121 13 122 27 91 65 195 160 13 no word ended");
@@ -185,7 +245,7 @@ TEST(PosixConsole, FailedWriteEndsInput) {
   if (!write_all(run.to_stdin, "A1\nx")) {
     EXPECT_EQ(errno, EPIPE) << strerror(errno);
   }
-  close(run.to_stdin);
+  run.to_stdin.close();
   int status = wait_for_child(run.child);
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -194,8 +254,8 @@ TEST(PosixConsole, FailedWriteEndsInput) {
 // A child on a pseudo-terminal of the given size (0 by 0: none reported);
 // the parent plays the player at the master.
 struct TerminalRun {
-  pid_t child;
-  int master;
+  Child child;
+  Fd master;
 };
 
 TerminalRun start_on_terminal(const std::function<int()>& game, winsize size = {}) {
@@ -204,7 +264,7 @@ TerminalRun start_on_terminal(const std::function<int()>& game, winsize size = {
   pid_t child = forkpty(&master, nullptr, nullptr, &size);
   if (child < 0) std::abort();
   if (child == 0) run_game_in_child(game);
-  return {child, master};
+  return {Child(child), Fd(master)};
 }
 
 bool in_line_mode(int master) {
@@ -241,7 +301,6 @@ TEST(PosixConsole, RawKeysOnATerminalThenLineModeAgain) {
   read_until(run.master, got, "]");
   EXPECT_EQ(got, "tasto? 224 72 27 120 8 19 17 27 parola? ok\r\n[ok]");
   EXPECT_EQ(wait_for_child(run.child), 0);
-  close(run.master);
 }
 
 // Keys typed in one burst, as a paste or a slow link brings them, each
@@ -274,7 +333,6 @@ TEST(PosixConsole, KeysTypedAheadSurviveTheDiscard) {
   read_until(run.master, got, "[B2]");
   EXPECT_EQ(got, "tasti? 116 111 114 224 72 27 parola? A1 junk\r\n[xA1]parola? B2\r\n[B2]");
   EXPECT_EQ(wait_for_child(run.child), 0);
-  close(run.master);
 }
 
 void resize(int master, unsigned short columns, unsigned short rows) {
@@ -306,7 +364,6 @@ TEST(PosixConsole, WindowTooSmallWaitsUntilTheBoardFits) {
   read_until(run.master, got, "]");
   EXPECT_EQ(got, kClear + kNotice + kClear + kNotice + "A1\r\n" + kClear + "tabellone [A1]");
   EXPECT_EQ(wait_for_child(run.child), 0);
-  close(run.master);
 }
 
 TEST(PosixConsole, WindowOfUnknownOrLargeEnoughSizeDrawsAtOnce) {
@@ -320,7 +377,6 @@ TEST(PosixConsole, WindowOfUnknownOrLargeEnoughSizeDrawsAtOnce) {
     EXPECT_TRUE(write_all(run.master, "B2\n"));
     read_until(run.master, got, "]");
     EXPECT_EQ(wait_for_child(run.child), 0);
-    close(run.master);
   }
 }
 
@@ -328,28 +384,30 @@ TEST(PosixConsole, WindowOfUnknownOrLargeEnoughSizeDrawsAtOnce) {
 // input ends the wait, and the game's next read finds it.
 TEST(PosixConsole, EndOfInputEndsTheWaitOfASmallWindow) {
   int input[2];
-  int master = -1;
+  int master_end = -1;
   int terminal = -1;
   winsize small{10, 30, 0, 0};
   ASSERT_EQ(pipe(input), 0);
-  ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, &small), 0);
-  pid_t child = fork_flushed();
-  if (child == 0) {
+  ASSERT_EQ(openpty(&master_end, &terminal, nullptr, nullptr, &small), 0);
+  Fd master(master_end);
+  Fd to_stdin(input[1]);
+  pid_t pid = fork_flushed();
+  if (pid == 0) {
     dup2(input[0], STDIN_FILENO);
     dup2(terminal, STDOUT_FILENO);
     close(input[1]);
-    close(master);
+    close(master_end);
     run_game_in_child(clear_then_wait_for_a_word);
   }
+  Child child(pid);
   close(input[0]);
   close(terminal);
   std::string got;
   read_until(master, got, kNotice);
-  close(input[1]);
+  to_stdin.close();
   read_until(master, got, "tabellone fine");
   EXPECT_EQ(got, kClear + kNotice + kClear + "tabellone fine");
   EXPECT_EQ(wait_for_child(child), 0);
-  close(master);
 }
 
 volatile bool keep_recursing = true;
@@ -389,14 +447,13 @@ TEST(PosixConsole, FatalSignalDuringKeyReadRestoresTerminal) {
     std::string got;
     read_until(run.master, got, "\x07");
     ASSERT_TRUE(in_raw_mode(run.master));
-    kill(run.child, fatal.sent);
+    run.child.signal(fatal.sent);
     int status = wait_for_child(run.child);
     read_until(run.master, got);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == fatal.ends_the_game)
         << "status " << status;
     EXPECT_TRUE(in_line_mode(run.master));
     EXPECT_EQ(got, "\x1b[22;0t\x1b]0;Torlesk\x07\x1b[23;0t");
-    close(run.master);
   }
 }
 
@@ -418,14 +475,13 @@ TEST(PosixConsole, SignalIgnoredAtTheStartStaysIgnored) {
   std::string got;
   read_until(run.master, got, "tasto? ");
   ASSERT_TRUE(in_raw_mode(run.master));
-  kill(run.child, SIGINT);
-  kill(run.child, SIGQUIT);
+  run.child.signal(SIGINT);
+  run.child.signal(SIGQUIT);
   EXPECT_TRUE(write_all(run.master, "x"));
   read_until(run.master, got);
   EXPECT_EQ(got, "tasto? 120 ");
   int status = wait_for_child(run.child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  close(run.master);
 }
 
 // The waiting helper, in this process, on a pseudo-terminal.

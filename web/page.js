@@ -1,42 +1,32 @@
 // Plays Torlesk in an xterm.js terminal: one run of the game after another,
 // each a new instance of the module the page loaded once.
-
-// The game's WebAssembly downloads while the scripts load. A preload link
-// would start it as early, but WebKit fetches a preloaded file again for
-// fetch().
-const wasm = fetch(new URL("torlesk.wasm", import.meta.url));
-const [{ Terminal }, { default: createTorlesk }] = await Promise.all([
-  import("./xterm.js"),
-  import("./torlesk.js"),
-]);
+import { Terminal } from "./xterm.js";
+import { WebLinksAddon } from "./addon-web-links.js";
+import { fitToPage } from "./fit.js";
+import { confirmLeaving, useBrowserKeys } from "./keys.js";
+import { LOAD_FAILURE, instantiate, loadGame } from "./load.js";
+import { keepOffline } from "./offline.js";
+import { listenForTaps } from "./taps.js";
 
 const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
 const BELL_FLASH_MS = 150;
 
-// Reload, full screen, developer tools, tabs, windows, history and zoom.
-const BROWSER_KEYS = new Set(["F5", "F11", "F12"]);
-const BROWSER_CTRL_KEYS = new Set(["r", "w", "t", "n", "tab", "pageup", "pagedown", "+", "-", "=", "0"]);
-const BROWSER_CTRL_SHIFT_KEYS = new Set(["i", "j", "c"]);
-const BROWSER_ALT_KEYS = new Set(["ArrowLeft", "ArrowRight"]);
+// What xterm.js tells a screen reader of itself, in the game's language.
+Terminal.strings.promptLabel = "Input del terminale";
+Terminal.strings.tooMuchOutput =
+  "Troppo testo da leggere ad alta voce: scorri le righe per leggerlo";
 
-function browserKeeps(event) {
-  if (BROWSER_KEYS.has(event.key)) return true;
-  if (event.altKey && BROWSER_ALT_KEYS.has(event.key)) return true;
-  if (!event.ctrlKey && !event.metaKey) return false;
-  const key = event.key.toLowerCase();
-  return BROWSER_CTRL_KEYS.has(key) || (event.shiftKey && BROWSER_CTRL_SHIFT_KEYS.has(key));
-}
+// The game's files load and compile while the terminal is set up.
+const loading = loadGame();
+loading.catch(() => {}); // reported once awaited, below
 
-// The terminal takes its font from the stylesheet.
+// The terminal takes its font from the stylesheet, and its size from the page.
 const container = document.getElementById("terminal");
-const style = getComputedStyle(container);
 const terminal = new Terminal({
-  cols: 80,
-  rows: 30,
-  fontFamily: style.fontFamily,
-  fontSize: parseFloat(style.fontSize),
+  fontFamily: getComputedStyle(container).fontFamily,
+  screenReaderMode: true,
+  reflowCursorLine: true, // the line being typed rewraps on a resize too
 });
-terminal.attachCustomKeyEventHandler((event) => !browserKeeps(event));
 terminal.onTitleChange((title) => {
   document.title = title;
 });
@@ -45,10 +35,28 @@ terminal.onBell(() => {
   setTimeout(() => container.classList.remove("bell"), BELL_FLASH_MS);
 });
 terminal.open(container);
+useBrowserKeys(terminal);
+fitToPage(terminal);
+terminal.loadAddon(
+  new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")),
+);
 terminal.focus();
+// Where the browser's developer tools, and the page's tests, find what the
+// terminal holds: its lines, and which of them go on from the line above.
+globalThis.torleskTerminal = terminal;
 
 let receive = () => {};
 terminal.onData((text) => receive(text));
+
+// The run under way, and whether the player has typed anything in it yet.
+let running = null;
+let typed = false;
+confirmLeaving(() => typed);
+listenForTaps(terminal, (cell) => {
+  if (!running?.waitsForLine) return false;
+  receive(`\x15${cell}\r`); // the line typed so far is erased first, as by Ctrl-U
+  return true;
+});
 
 const encoder = new TextEncoder();
 
@@ -60,26 +68,43 @@ function deliver(game, text) {
   game._free(at);
 }
 
-// One run, to its end: the game's own, or Ctrl-C.
-async function play(compiled) {
-  const game = await createTorlesk({
-    terminal,
-    instantiateWasm(imports, ready) {
-      WebAssembly.instantiate(compiled, imports).then((instance) => ready(instance, compiled));
-      return {};
-    },
-  });
-  return new Promise((resolve) => {
+// One run, to its end: the game's own, Ctrl-C, or a trap of the module,
+// whose error goes to the console. The module's glue throws some traps out
+// of its own callbacks (a wait it resumes) rather than to the run.
+async function play(game) {
+  let trapped;
+  const ended = new Promise((resolve) => {
     game.onRunEnd = resolve;
-    receive = (text) => deliver(game, text);
-    game
-      .ccall("main", "number", [], [], { async: true })
-      .then((status) => {
-        game._torlesk_finish();
-        return status;
-      })
-      .then(resolve, () => resolve(1));
+    trapped = (error) => {
+      console.error(error);
+      resolve();
+    };
   });
+  const trapThrown = (event) => {
+    if (!(event.error instanceof WebAssembly.RuntimeError)) return;
+    event.preventDefault();
+    trapped(event.error);
+  };
+  window.addEventListener("error", trapThrown);
+  running = game;
+  receive = (text) => {
+    typed = true;
+    try {
+      deliver(game, text);
+    } catch (error) {
+      trapped(error);
+    }
+  };
+  // Up to its first wait the game runs before this returns.
+  let run;
+  try {
+    run = game.ccall("main", "number", [], [], { async: true });
+  } catch (error) {
+    run = Promise.reject(error);
+  }
+  run.then(() => game._torlesk_finish()).then(game.onRunEnd, trapped);
+  await ended;
+  window.removeEventListener("error", trapThrown);
 }
 
 function enterPressed() {
@@ -90,19 +115,46 @@ function enterPressed() {
   });
 }
 
-function showEnd() {
+// A line of the page's own, below what the game wrote.
+function showLine(text) {
   return new Promise((resolve) => {
     terminal.write("", () => {
       const newLine = terminal.buffer.active.cursorX === 0 ? "" : "\r\n";
-      terminal.write(newLine + END_TEXT, resolve);
+      terminal.write(newLine + text, resolve);
     });
   });
 }
 
-const compiled = await WebAssembly.compile(await (await wasm).arrayBuffer());
-for (;;) {
-  await play(compiled);
-  receive = () => {};
-  await showEnd();
-  await enterPressed();
+// Once what the terminal has been given is on the screen.
+function afterDrawing(callback) {
+  terminal.write("", () => {
+    const drawn = terminal.onRender(() => {
+      drawn.dispose();
+      callback();
+    });
+  });
+}
+
+// Runs one game after another; rejects only when the game cannot be loaded
+// or instantiated. The service worker's copies of the files wait for the
+// first screen, so as to take nothing from it on a slow machine.
+async function playOnAndOn() {
+  const loaded = await loading;
+  for (let first = true; ; first = false) {
+    const run = play(await instantiate(loaded, { terminal }));
+    if (first) afterDrawing(keepOffline);
+    await run;
+    running = null;
+    typed = false;
+    receive = () => {};
+    await showLine(END_TEXT);
+    await enterPressed();
+  }
+}
+
+try {
+  await playOnAndOn();
+} catch (error) {
+  console.error(error);
+  await showLine(LOAD_FAILURE);
 }

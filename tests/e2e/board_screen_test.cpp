@@ -5,35 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "../first_screen.h"
 #include "player.h"
 
 namespace torlesk::e2e {
 namespace {
 
 using BoardScreen = GameInTerminal;
-
-constexpr std::string_view kBoard[] = {
-    "   1 2 3 4 5 6 7 8 9",
-    "  ╔═╦═╦═╦═╦═╦═╦═╦═╦═╗ Legenda:",
-    "A ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-    "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ + = Le tue navi",
-    "B ║ ║ ║ ║ ║ ║ ║ ║ ║ ║ X = Colpito!",
-    "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ O = Acqua",
-    "C ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-    "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-    "D ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-    "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-    "E ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-    "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-    "F ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-    "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-    "G ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-    "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-    "H ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-    "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-    "I ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-    "  ╚═╩═╩═╩═╩═╩═╩═╩═╩═╝",
-};
 
 TEST_F(BoardScreen, SetsTheWindowTitle) {
   ASSERT_TRUE(terminal.wait_until_idle());
@@ -42,9 +20,11 @@ TEST_F(BoardScreen, SetsTheWindowTitle) {
 
 TEST_F(BoardScreen, DrawsEveryCharacterOfTheBoardInACellOfItsOwn) {
   ASSERT_TRUE(terminal.wait_until_idle());
+  const std::vector<std::string> first_screen = first_screen_rows();
+  ASSERT_GE(first_screen.size(), static_cast<std::size_t>(kFirstRowBelowBoard));
   for (int y = 0; y < kFirstRowBelowBoard; ++y) {
     SCOPED_TRACE(testing::Message() << "row " << y);
-    std::vector<std::string> expected = characters_of(kBoard[y]);
+    std::vector<std::string> expected = characters_of(first_screen[static_cast<std::size_t>(y)]);
     for (int x = 0; x < kColumns; ++x) {
       auto at = static_cast<std::size_t>(x);
       std::string wanted = at < expected.size() ? expected[at] : " ";
@@ -55,11 +35,13 @@ TEST_F(BoardScreen, DrawsEveryCharacterOfTheBoardInACellOfItsOwn) {
 
 TEST_F(BoardScreen, AsksForTheFirstShipRightBelowTheBoard) {
   ASSERT_TRUE(terminal.wait_until_idle());
-  constexpr char kPrompt[] = "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:";
-  EXPECT_TRUE(rows_are(terminal, kFirstRowBelowBoard, {"", kPrompt, ""}));
+  const std::vector<std::string> first_screen = first_screen_rows();
+  ASSERT_EQ(first_screen.size(), static_cast<std::size_t>(kFirstRowBelowBoard) + 2);
+  const std::string& prompt = first_screen.back();
+  EXPECT_TRUE(rows_are(terminal, kFirstRowBelowBoard, {"", prompt, ""}));
   Cursor cursor = terminal.cursor();
   EXPECT_EQ(cursor.row, kFirstRowBelowBoard + 1);
-  EXPECT_EQ(cursor.column, static_cast<int>(characters_of(kPrompt).size()) + 1);
+  EXPECT_EQ(cursor.column, static_cast<int>(characters_of(prompt).size()) + 1);
   EXPECT_EQ(terminal.bells(), 0);
 }
 

@@ -1,5 +1,5 @@
-// The bytes an xterm sends for a key press, and the key presses that give
-// the game's key codes.
+// The key presses that give the game's key codes, from the bytes of
+// tests/terminal_keys.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,17 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace torlesk::e2e {
+#include "../terminal_keys.h"
 
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kEscape = "\x1b";
-inline constexpr std::string_view kUp = "\x1b[A";
-inline constexpr std::string_view kDown = "\x1b[B";
-inline constexpr std::string_view kRight = "\x1b[C";
-inline constexpr std::string_view kLeft = "\x1b[D";
-inline constexpr std::string_view kHome = "\x1b[H";
-inline constexpr std::string_view kF1 = "\x1bOP";
-inline constexpr std::string_view kF12 = "\x1b[24~";
+namespace torlesk::e2e {
 
 // One string of bytes per key press for the codes of the single-key read,
 // where a prefix (0 or 224) and the code after it are one press. Fails for a

@@ -1,11 +1,16 @@
 // Drives whole games through the fake console from fuzzed typing, key
 // presses and clock steps, checking the game state between every two moves.
+// What is typed, and keys sent as a terminal's bytes, arrive in pieces split
+// at random points, so that a line or an arrow can come apart.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "fake_console.h"
@@ -81,8 +86,35 @@ void check_state(const FakeConsole& screen) {
   check(marks_on_board(screen, 'X') == computer_ships_sunk(), "one X per computer ship sunk");
 }
 
-// The first byte sets the clock's step, the second how many of the last
-// bytes are key presses; the rest is what the player types.
+// Where the input comes apart, and how long after each other its pieces
+// come (up to a little over the wait after an Escape): drawn from the input
+// itself, so that a run can be repeated.
+class Pieces {
+ public:
+  Pieces(const std::uint8_t* data, std::size_t size) : random_(hash(data, size)) {}
+
+  template <typename Send>
+  void split(std::string_view bytes, Send send) {
+    while (!bytes.empty()) {
+      std::size_t length = std::min<std::size_t>(bytes.size(), 1 + random_() % 8);
+      send(bytes.substr(0, length), static_cast<long>(random_() % 64));
+      bytes.remove_prefix(length);
+    }
+  }
+
+ private:
+  static std::uint32_t hash(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t h = 2166136261U;  // FNV-1a
+    for (std::size_t k = 0; k < size; ++k) h = (h ^ data[k]) * 16777619U;
+    return h;
+  }
+
+  std::minstd_rand random_;
+};
+
+// The first byte sets the clock's step and whether keys come whole or as a
+// terminal's bytes, the second how many of the last bytes are keys; the
+// rest is what the player types.
 void play(const std::uint8_t* data, std::size_t size) {
   static FakeConsole screen;
   screen.reset();
@@ -91,10 +123,19 @@ void play(const std::uint8_t* data, std::size_t size) {
   screen.keep_output = false;
   if (size < 2) return;
   screen.clock_step_ms = 1 + data[0] % 16;
+  screen.keys_as_bytes = (data[0] & 0x10) != 0;
   std::size_t keys = data[1] % (size - 1);
   std::size_t typed = size - 2 - keys;
-  screen.type(std::string_view(reinterpret_cast<const char*>(data + 2), typed));
-  for (std::size_t k = 2 + typed; k < size; ++k) screen.press({data[k]});
+  const char* bytes = reinterpret_cast<const char*>(data + 2);
+  Pieces pieces(data, size);
+  pieces.split({bytes, typed},
+               [](std::string_view piece, long after_ms) { screen.type(piece, after_ms); });
+  if (screen.keys_as_bytes) {
+    pieces.split({bytes + typed, keys},
+                 [](std::string_view piece, long after_ms) { screen.send_keys(piece, after_ms); });
+  } else {
+    for (std::size_t k = 2 + typed; k < size; ++k) screen.press({data[k]});
+  }
   screen.on_read = [] { check_state(screen); };
   check(torlesk::main() == 0, "exit code 0");
   check_state(screen);

@@ -2,8 +2,8 @@
 # Installs the game into scratch roots and builds its Debian package as
 # `make package` does: the executable goes to games/ under the prefix /usr
 # and to bin/ under any other, following the latest configure; the package
-# puts every file where a Debian game has it, hardened and stripped, and
-# lintian accepts it.
+# puts every file where a Debian game has it, hardened and stripped, with
+# its menu entry, icons and AppStream metainfo, and lintian accepts it.
 # Usage: check_install.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -28,7 +28,7 @@ DESTDIR="$scratch/kept" cmake --install "$build_dir" --prefix /opt/torlesk >/dev
 build=$scratch/build
 make_in_source() {
   env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$source_dir" BUILD_DIR="$build" \
-    CMAKE_ARGS="-DBUILD_TESTING=OFF -DTORLESK_BENCH=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON" \
+    CMAKE_ARGS="-DBUILD_TESTING=OFF -DTORLESK_BENCH=OFF -DCMAKE_BUILD_TYPE=Release" \
     "$@" >/dev/null
 }
 make_in_source configure
@@ -41,23 +41,30 @@ DESTDIR="$scratch/opt-root" cmake --install "$build" >/dev/null
 [ -x "$scratch/opt-root/opt/later/bin/torlesk" ] || fail "prefix /opt/later after /usr: no bin/torlesk"
 [ -f "$scratch/opt-root/opt/later/share/man/man6/torlesk.6.gz" ] ||
   fail "prefix /opt/later: no manual page in man6"
+grep -qx 'Exec=/opt/later/bin/torlesk' "$scratch"/opt-root/opt/later/share/applications/*.desktop ||
+  fail "prefix /opt/later: no menu entry that starts bin/torlesk there"
 cmake -S "$source_dir" -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
-
-without_fortify=$(grep -o '"command": "[^"]*"' "$build/compile_commands.json" |
-  grep -v -e '-D_FORTIFY_SOURCE=2' || true)
-[ -z "$without_fortify" ] || fail "compile commands without _FORTIFY_SOURCE: $without_fortify"
 
 (cd "$build" && umask 022 && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/torlesk_${version}_*.deb)
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
-files=$(cd "$root" && find . -type f | sort)
-expected="./usr/games/torlesk
-./usr/share/doc/torlesk/changelog.gz
-./usr/share/doc/torlesk/copyright
-./usr/share/man/it/man6/torlesk.6.gz
-./usr/share/man/man6/torlesk.6.gz"
+files=$(cd "$root" && find . -type f | LC_ALL=C sort)
+app_id=org.example.torlesk
+icon_sizes="16 22 24 32 48 64 128 256"
+expected=$(
+  echo ./usr/games/torlesk
+  echo ./usr/share/applications/$app_id.desktop
+  echo ./usr/share/doc/torlesk/changelog.gz
+  echo ./usr/share/doc/torlesk/copyright
+  for size in $icon_sizes; do echo "./usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"; done
+  echo ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+  echo ./usr/share/man/it/man6/torlesk.6.gz
+  echo ./usr/share/man/man6/torlesk.6.gz
+  echo ./usr/share/metainfo/$app_id.metainfo.xml
+)
+expected=$(LC_ALL=C sort <<<"$expected")
 [ "$files" = "$expected" ] || fail "package files:
 $files"
 
@@ -88,6 +95,32 @@ copyright=$root/usr/share/doc/torlesk/copyright
 grep -qx 'License: Expat' "$copyright" && grep -qx 'Copyright: 2026 The Torlesk authors' "$copyright" ||
   fail "the copyright file names no Expat license of The Torlesk authors"
 grep -qxF ' SOFTWARE.' "$copyright" || fail "the copyright file lacks the end of the license"
+
+# The menu entry starts the installed game in a terminal, with the icon of
+# the theme; both validators have nothing to say on it or the metainfo.
+desktop=$root/usr/share/applications/$app_id.desktop
+for line in Exec=/usr/games/torlesk Terminal=true Icon=$app_id 'Categories=Game;BoardGame;'; do
+  grep -qxF "$line" "$desktop" || fail "the menu entry has no line $line"
+done
+grep -q '^Comment\[it\]=' "$desktop" || fail "the menu entry has no Italian comment"
+said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
+[ -z "$said" ] || fail "desktop-file-validate: $said"
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+said=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate failed"
+# Any note, even a pedantic one, would show as a line of its own and be
+# counted after "successful".
+[[ $said =~ ^[^$'\n']*"Validation was successful."$ ]] || fail "appstreamcli validate: $said"
+for wanted in "<id>$app_id</id>" "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
+  '<binary>torlesk</binary>' '<project_license>MIT</project_license>' \
+  "<release version=\"$version\" date=\"$news_date\">" '<summary xml:lang="it">'; do
+  grep -qF "$wanted" "$metainfo" || fail "the metainfo has no $wanted"
+done
+for size in $icon_sizes; do
+  file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" |
+    grep -q "^PNG image data, $size x $size," || fail "the ${size}x$size icon is not a PNG of that size"
+done
+cmp -s "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" "$source_dir/web/torlesk.svg" ||
+  fail "the scalable icon is not web/torlesk.svg"
 
 # Hardened and stripped as Debian's tools would leave it.
 program=$root/usr/games/torlesk

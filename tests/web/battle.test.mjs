@@ -12,7 +12,8 @@ import {
 } from "./harness.mjs";
 
 const settings = buildSettings();
-const COMPUTER_REPLY = /^Tocca a Computer \. \. \. {2}Computer ha (fatto acqua!|colpito \(([A-I][1-9])\))$/;
+const COMPUTER_REPLY =
+  /^Tocca a Computer \. \. \. {2}Computer ha (fatto acqua!|colpito \(([A-I][1-9])\))$/;
 
 const shared = useSiteAndBrowser();
 

@@ -1,7 +1,7 @@
 // `make bench-web`: the site's first prompt against a page that only writes
-// the same first screen with xterm.js, its weight gzipped, and the processor
-// time the page takes while the game waits. Prints every figure beside its
-// target; exits 1 when one is missed.
+// the same first screen with xterm.js, on a desktop and on a slow phone, its
+// weight gzipped, and the processor time the page takes while the game
+// waits. Prints every figure beside its target; exits 1 when one is missed.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -27,6 +27,26 @@ const BASELINE_DIR = path.join(BUILD_DIR, "bench-baseline");
 const OTHER_ENGINES = (process.env.TORLESK_WEB_ENGINES ?? Object.keys(ENGINES).join(" "))
   .split(/\s+/)
   .filter((name) => name && name !== "chromium");
+
+// The phone's processor four times slower than this machine's, as a
+// mid-range phone is against a desktop.
+const PROFILES = [
+  {
+    name: "desktop, 1280×800",
+    context: { viewport: { width: 1280, height: 800 } },
+    cpuSlowdown: 1,
+  },
+  {
+    name: "phone, 390×844, touch, processor 4 times slower",
+    context: {
+      viewport: { width: 390, height: 844 },
+      deviceScaleFactor: 3,
+      isMobile: true,
+      hasTouch: true,
+    },
+    cpuSlowdown: 4,
+  },
+];
 
 // Notes the page's clock when the terminal's rows first show the ship prompt.
 function watchFirstPrompt() {
@@ -82,10 +102,12 @@ terminal.write(${JSON.stringify(screen)});
   );
 }
 
-async function firstPromptMs(browser, url) {
-  const context = await browser.playwright.newContext();
+async function firstPromptMs(browser, url, profile) {
+  const context = await browser.playwright.newContext(profile.context);
   await context.addInitScript(watchFirstPrompt);
   const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await session.send("Emulation.setCPUThrottlingRate", { rate: profile.cpuSlowdown });
   await page.goto(url);
   await page.waitForFunction(() => window.firstPromptMs !== undefined);
   const ms = await page.evaluate(() => window.firstPromptMs);
@@ -102,9 +124,9 @@ function median(values) {
 // What the page's thread did over IDLE_MS of waiting, in ms: running
 // scripts, and all of its tasks (Chromium's own housekeeping included).
 async function idleWork(page) {
-  await page.waitForTimeout(500);  // what the last key drew is drawn
+  await page.waitForTimeout(500); // what the last key drew is drawn
   const session = await page.context().newCDPSession(page);
-  await session.send("Performance.enable");  // counts from zero
+  await session.send("Performance.enable"); // counts from zero
   await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
   const { metrics } = await session.send("Performance.getMetrics");
   await session.detach();
@@ -127,17 +149,6 @@ function report(target, figure, measured, wanted, met) {
   rows.push(`| ${target} | ${figure} | ${measured} | ${wanted} | ${verdict} |`);
 }
 
-function reportFirstPrompt(where, gameMs, baselineMs) {
-  const ratio = median(gameMs) / median(baselineMs);
-  report(
-    1,
-    `time to the first prompt${where}, medians of ${RUNS} loads each in a fresh context`,
-    `${median(gameMs).toFixed(1)} ms vs ${median(baselineMs).toFixed(1)} ms: ${ratio.toFixed(2)} times`,
-    `at most ${FIRST_PROMPT_RATIO} times`,
-    ratio <= FIRST_PROMPT_RATIO,
-  );
-}
-
 const site = await serveSite();
 const baseline = await serveSite(BASELINE_DIR);
 const browser = await ENGINES.chromium.launch();
@@ -149,27 +160,65 @@ try {
   writeBaseline(screen, title);
   await game.page.close();
 
-  const gameMs = [];
-  const baselineMs = [];
-  await firstPromptMs(browser, site.url);
-  await firstPromptMs(browser, baseline.url);
-  for (let run = 0; run < RUNS; ++run) {
-    gameMs.push(await firstPromptMs(browser, site.url));
-    baselineMs.push(await firstPromptMs(browser, baseline.url));
+  // The loads of both pages on both profiles take turns, and each load of
+  // the site is weighed against the load of the baseline right after it:
+  // a busy moment of a shared machine then falls on both alike.
+  const times = PROFILES.map(() => ({ game: [], baseline: [], ratios: [] }));
+  for (let run = -1; run < RUNS; ++run) {
+    for (const [k, profile] of PROFILES.entries()) {
+      const game = await firstPromptMs(browser, site.url, profile);
+      const quick = await firstPromptMs(browser, baseline.url, profile);
+      if (run < 0) continue; // the first loads only warm the browser up
+      times[k].game.push(game);
+      times[k].baseline.push(quick);
+      times[k].ratios.push(game / quick);
+    }
   }
-  reportFirstPrompt("", gameMs, baselineMs);
+  for (const [k, profile] of PROFILES.entries()) {
+    const ratio = median(times[k].ratios);
+    report(
+      1,
+      `time to the first prompt on the ${profile.name}: medians of ${RUNS} loads each in a ` +
+        "fresh context, and of the ratios of each load to the baseline's next",
+      `${median(times[k].game).toFixed(1)} ms vs ${median(times[k].baseline).toFixed(1)} ms: ` +
+        `${ratio.toFixed(2)} times`,
+      `at most ${FIRST_PROMPT_RATIO} times`,
+      ratio <= FIRST_PROMPT_RATIO,
+    );
+  }
 
-  const engines = { siteDir: SITE_DIR, baselineDir: BASELINE_DIR, runs: RUNS, watch: watchFirstPrompt };
+  const engines = {
+    siteDir: SITE_DIR,
+    baselineDir: BASELINE_DIR,
+    runs: RUNS,
+    watch: watchFirstPrompt,
+  };
   for (const engine of await firstPromptsInEngines(OTHER_ENGINES, engines)) {
-    reportFirstPrompt(` in ${engine.engine}`, engine.gameMs, engine.baselineMs);
+    const ratio = median(engine.gameMs) / median(engine.baselineMs);
+    report(
+      1,
+      `time to the first prompt in ${engine.engine}, desktop 1280×800: medians of ${RUNS} ` +
+        "loads each in a fresh browser",
+      `${median(engine.gameMs).toFixed(1)} ms vs ${median(engine.baselineMs).toFixed(1)} ms: ` +
+        `${ratio.toFixed(2)} times`,
+      `at most ${FIRST_PROMPT_RATIO} times`,
+      ratio <= FIRST_PROMPT_RATIO,
+    );
     versions.push(`${engine.engine} ${engine.version}`);
   }
 
   const weight = siteWeight();
   const total = weight.reduce((sum, entry) => sum + entry.gzipped, 0);
-  const files = weight.map((entry) => `${entry.file} ${(entry.gzipped / 1024).toFixed(1)}`).join(", ");
-  report(2, "the site gzipped, each file at level 9", `${(total / 1024).toFixed(1)} KiB (${files})`,
-    "at most 250 KiB", total <= SITE_LIMIT_BYTES);
+  const files = weight
+    .map((entry) => `${entry.file} ${(entry.gzipped / 1024).toFixed(1)}`)
+    .join(", ");
+  report(
+    2,
+    "the site gzipped, each file at level 9",
+    `${(total / 1024).toFixed(1)} KiB (${files})`,
+    "at most 250 KiB",
+    total <= SITE_LIMIT_BYTES,
+  );
 
   const baselinePage = await browser.playwright.newPage();
   await baselinePage.goto(baseline.url);

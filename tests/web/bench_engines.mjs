@@ -31,7 +31,8 @@ async function firstPromptMs(browser, url) {
     for (;;) {
       const ms = await page.evaluate(() => window.firstPromptMs ?? null);
       if (ms !== null) return ms;
-      if (Date.now() > deadline) throw new Error(`no first prompt in ${browser.engine.name} at ${url}`);
+      if (Date.now() > deadline)
+        throw new Error(`no first prompt in ${browser.engine.name} at ${url}`);
       await page.wait(20);
     }
   } finally {
@@ -58,7 +59,12 @@ export async function firstPromptsInEngines(names, { siteDir, baselineDir, runs,
           gameMs.push(await firstPromptMs(browser, site.url));
           baselineMs.push(await firstPromptMs(browser, baseline.url));
         }
-        measured.push({ engine: browser.engine.name, version: browser.version, gameMs, baselineMs });
+        measured.push({
+          engine: browser.engine.name,
+          version: browser.version,
+          gameMs,
+          baselineMs,
+        });
       } finally {
         await browser.close();
       }

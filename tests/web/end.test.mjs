@@ -30,9 +30,31 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
     "",
     FINAL_PROMPT,
   ]);
+  // The address is a link: a click opens it, as a new tab without an opener.
+  await game.page.evaluate(() => {
+    window.opened = [];
+    window.open = (...args) => window.opened.push(args);
+  });
+  const link = rows[result + 3].indexOf(settings.creditsWeb) + 4;
+  const at = await game.pointAt(result + 3, link);
+  await game.page.hover(at.x - 1, at.y);
+  await game.page.hover(at.x, at.y);
+  await game.page.click(at.x, at.y);
+  assert.deepEqual(await game.page.evaluate(() => window.opened), [
+    [settings.creditsWeb, "_blank", "noopener"],
+  ]);
 
   shared.site.offline = true;
-  for (const key of ["ArrowUp", "F1", "Home", "a", "Escape", "Control+s", "Control+q", "Control+d"]) {
+  for (const key of [
+    "ArrowUp",
+    "F1",
+    "Home",
+    "a",
+    "Escape",
+    "Control+s",
+    "Control+q",
+    "Control+d",
+  ]) {
     await game.press(key);
   }
   await game.page.wait(200);

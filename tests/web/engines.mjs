@@ -25,18 +25,53 @@ function splitChord(chord) {
   return { modifiers: parts, key };
 }
 
+// Runs in the page before its own scripts where the driver can: keeps the
+// breaches of the page's security policy, and what it logs as an error.
+function watchPage() {
+  window.torleskViolations = [];
+  window.torleskLogged = [];
+  document.addEventListener("securitypolicyviolation", (event) =>
+    window.torleskViolations.push(`${event.violatedDirective} refused ${event.blockedURI}`),
+  );
+  const logError = console.error;
+  console.error = (...values) => {
+    window.torleskLogged.push(values.map(String).join(" "));
+    logError.apply(console, values);
+  };
+}
+
 // What every engine's page does alike; keys are named as Playwright names them.
 class Page {
   constructor() {
     this.pageErrors = [];
   }
 
-  async title() {
-    return this.evaluate(() => document.title);
+  // The page's uncaught errors and the breaches of its security policy.
+  async errors() {
+    return [...this.pageErrors, ...(await this.evaluate(() => window.torleskViolations ?? []))];
   }
 
-  async errors() {
-    return this.pageErrors;
+  // What the page logged as errors, as text.
+  logged() {
+    return this.evaluate(() => window.torleskLogged ?? []);
+  }
+
+  // A script's source run in the page as a classic script would be.
+  evaluateScript(source) {
+    return this.evaluate(source);
+  }
+
+  // A press of the left button at one point, moves to another and a release.
+  async drag(from, to, steps = 4) {
+    const points = Array.from({ length: steps }, (_, k) => ({
+      x: from.x + ((to.x - from.x) * (k + 1)) / steps,
+      y: from.y + ((to.y - from.y) * (k + 1)) / steps,
+    }));
+    await this.mouse(from, points);
+  }
+
+  async title() {
+    return this.evaluate(() => document.title);
   }
 
   wait(ms) {
@@ -50,11 +85,18 @@ class Page {
   }
 }
 
-class PlaywrightPage extends Page {
+export class PlaywrightPage extends Page {
+  // A new page of a Playwright context, watched from its first script on.
+  static async open(context) {
+    const page = await context.newPage();
+    await page.addInitScript(watchPage);
+    return new PlaywrightPage(context, page);
+  }
+
   constructor(context, page) {
     super();
     this.context = context;
-    this.playwright = page;  // for what only Chromium does: touch, CDP sessions
+    this.playwright = page; // for what only Chromium does: touch, CDP sessions
     page.on("pageerror", (error) => this.pageErrors.push(error.message));
   }
 
@@ -86,12 +128,30 @@ class PlaywrightPage extends Page {
     return this.playwright.mouse.click(x, y);
   }
 
+  hover(x, y) {
+    return this.playwright.mouse.move(x, y);
+  }
+
+  async mouse(from, points) {
+    const mouse = this.playwright.mouse;
+    await mouse.move(from.x, from.y);
+    await mouse.down();
+    for (const { x, y } of points) await mouse.move(x, y);
+    await mouse.up();
+  }
+
   close() {
     return this.context.close();
   }
 }
 
 class PuppeteerPage extends Page {
+  static async open(context, deviceScaleFactor) {
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(watchPage);
+    return new PuppeteerPage(context, page, deviceScaleFactor);
+  }
+
   constructor(context, page, deviceScaleFactor) {
     super();
     this.context = context;
@@ -128,6 +188,18 @@ class PuppeteerPage extends Page {
     return this.puppeteer.mouse.click(x, y);
   }
 
+  hover(x, y) {
+    return this.puppeteer.mouse.move(x, y);
+  }
+
+  async mouse(from, points) {
+    const mouse = this.puppeteer.mouse;
+    await mouse.move(from.x, from.y);
+    await mouse.down();
+    for (const { x, y } of points) await mouse.move(x, y);
+    await mouse.up();
+  }
+
   close() {
     return this.context.close();
   }
@@ -135,10 +207,25 @@ class PuppeteerPage extends Page {
 
 // The key values of classic WebDriver for the keys without a character.
 const WEBDRIVER_KEYS = {
-  Backspace: "\uE003", Tab: "\uE004", Enter: "\uE007", Shift: "\uE008", Control: "\uE009",
-  Alt: "\uE00A", Escape: "\uE00C", Space: " ", PageUp: "\uE00E", PageDown: "\uE00F",
-  End: "\uE010", Home: "\uE011", ArrowLeft: "\uE012", ArrowUp: "\uE013", ArrowRight: "\uE014",
-  ArrowDown: "\uE015", Insert: "\uE016", Delete: "\uE017", Meta: "\uE03D",
+  Backspace: "\uE003",
+  Tab: "\uE004",
+  Enter: "\uE007",
+  Shift: "\uE008",
+  Control: "\uE009",
+  Alt: "\uE00A",
+  Escape: "\uE00C",
+  Space: " ",
+  PageUp: "\uE00E",
+  PageDown: "\uE00F",
+  End: "\uE010",
+  Home: "\uE011",
+  ArrowLeft: "\uE012",
+  ArrowUp: "\uE013",
+  ArrowRight: "\uE014",
+  ArrowDown: "\uE015",
+  Insert: "\uE016",
+  Delete: "\uE017",
+  Meta: "\uE03D",
 };
 for (let n = 1; n <= 12; ++n) WEBDRIVER_KEYS[`F${n}`] = String.fromCharCode(0xe030 + n);
 
@@ -148,10 +235,11 @@ function webDriverKey(name) {
   return value;
 }
 
-const strokes = (values) => values.flatMap((value) => [
-  { type: "keyDown", value },
-  { type: "keyUp", value },
-]);
+const strokes = (values) =>
+  values.flatMap((value) => [
+    { type: "keyDown", value },
+    { type: "keyUp", value },
+  ]);
 
 // One MiniBrowser per page, each with its own WebKitWebDriver: the driver
 // holds one session at a time, and a fresh browser is a fresh context.
@@ -227,7 +315,9 @@ class WebDriverPage extends Page {
     });
     const reached = await inner();
     if (reached[0] !== width || reached[1] !== height) {
-      throw new Error(`MiniBrowser gives no ${width}x${height} viewport, only ${reached.join("x")}`);
+      throw new Error(
+        `MiniBrowser gives no ${width}x${height} viewport, only ${reached.join("x")}`,
+      );
     }
   }
 
@@ -237,10 +327,16 @@ class WebDriverPage extends Page {
     if (this.loaded) this.pageErrors.push(...(await this.documentErrors()));
     await this.command("POST", `${this.session}/url`, { url });
     this.loaded = true;
+    await this.evaluate(watchPage);
     await this.evaluate(() => {
       window.torleskTestErrors = [];
+      // As a browser reports it: only when no handler of the page took it.
       window.addEventListener("error", (event) =>
-        window.torleskTestErrors.push(event.error?.message ?? event.message),
+        setTimeout(() => {
+          if (!event.defaultPrevented) {
+            window.torleskTestErrors.push(event.error?.message ?? event.message);
+          }
+        }),
       );
       window.addEventListener("unhandledrejection", (event) =>
         window.torleskTestErrors.push(String(event.reason?.message ?? event.reason)),
@@ -260,7 +356,11 @@ class WebDriverPage extends Page {
   }
 
   async errors() {
-    return [...this.pageErrors, ...(await this.documentErrors())];
+    return [...(await super.errors()), ...(await this.documentErrors())];
+  }
+
+  evaluateScript(source) {
+    return this.command("POST", `${this.session}/execute/sync`, { script: source, args: [] });
   }
 
   keys(actions) {
@@ -284,19 +384,29 @@ class WebDriverPage extends Page {
   }
 
   click(x, y) {
+    return this.mouse({ x, y }, []);
+  }
+
+  hover(x, y) {
+    return this.pointer([this.moveTo({ x, y })]);
+  }
+
+  mouse(from, points) {
+    return this.pointer([
+      this.moveTo(from),
+      { type: "pointerDown", button: 0 },
+      ...points.map((point) => this.moveTo(point)),
+      { type: "pointerUp", button: 0 },
+    ]);
+  }
+
+  moveTo({ x, y }) {
+    return { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" };
+  }
+
+  pointer(actions) {
     return this.command("POST", `${this.session}/actions`, {
-      actions: [
-        {
-          type: "pointer",
-          id: "mouse",
-          parameters: { pointerType: "mouse" },
-          actions: [
-            { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
-            { type: "pointerDown", button: 0 },
-            { type: "pointerUp", button: 0 },
-          ],
-        },
-      ],
+      actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }],
     });
   }
 
@@ -344,7 +454,8 @@ function gtkConfig() {
 
 let miniBrowser;
 function miniBrowserPath() {
-  const files = () => execFileSync("dpkg", ["-L", WEBKIT_PACKAGE], { encoding: "utf8" }).split("\n");
+  const files = () =>
+    execFileSync("dpkg", ["-L", WEBKIT_PACKAGE], { encoding: "utf8" }).split("\n");
   miniBrowser ??= files().find((file) => file.endsWith("/MiniBrowser"));
   return miniBrowser;
 }
@@ -397,18 +508,28 @@ const CHROMIUM_ARGS = [
   "--disable-sync",
 ];
 
+export function chromiumOptions() {
+  return { executablePath: commandPath("chromium"), args: CHROMIUM_ARGS };
+}
+
 // Touch, a phone's screen and CPU throttling are Chromium's, through its
 // DevTools protocol; WebDriver BiDi gives Firefox a device scale; classic
 // WebDriver lets no script run before the page's own.
 export const ENGINES = {
   chromium: {
     name: "Chromium",
-    can: { touch: true, mobile: true, deviceScale: true, devtools: true, errorsFromLoad: true },
+    can: {
+      touch: true,
+      mobile: true,
+      deviceScale: true,
+      devtools: true,
+      errorsFromLoad: true,
+      clipboard: true,
+      dialogs: true,
+      accessibilityTree: true,
+    },
     async launch() {
-      const playwright = await chromium.launch({
-        executablePath: commandPath("chromium"),
-        args: CHROMIUM_ARGS,
-      });
+      const playwright = await chromium.launch(chromiumOptions());
       const browser = new Browser(
         this,
         playwright.version(),
@@ -419,17 +540,17 @@ export const ENGINES = {
             isMobile: mobile,
             hasTouch: touch,
           });
-          return new PlaywrightPage(context, await context.newPage());
+          return PlaywrightPage.open(context);
         },
         () => playwright.close(),
       );
-      browser.playwright = playwright;  // for what only Chromium does
+      browser.playwright = playwright; // for what only Chromium does
       return browser;
     },
   },
   firefox: {
     name: "Firefox",
-    can: { touch: false, mobile: false, deviceScale: true, devtools: false, errorsFromLoad: true },
+    can: { deviceScale: true, errorsFromLoad: true },
     async launch() {
       const bidi = await puppeteer.launch({
         browser: "firefox",
@@ -442,8 +563,7 @@ export const ENGINES = {
         (await bidi.version()).replace(/^firefox\//, ""),
         async ({ viewport, deviceScaleFactor }) => {
           const context = await bidi.createBrowserContext();
-          const page = await context.newPage();
-          const opened = new PuppeteerPage(context, page, deviceScaleFactor);
+          const opened = await PuppeteerPage.open(context, deviceScaleFactor);
           await opened.resize(viewport);
           return opened;
         },
@@ -453,7 +573,7 @@ export const ENGINES = {
   },
   webkit: {
     name: "WebKit",
-    can: { touch: false, mobile: false, deviceScale: false, devtools: false, errorsFromLoad: false },
+    can: {},
     async launch() {
       const version = execFileSync("dpkg-query", ["-W", "-f=${Version}", WEBKIT_PACKAGE], {
         encoding: "utf8",
@@ -467,7 +587,9 @@ export const ENGINES = {
 export const ENGINE_NAME = process.env.TORLESK_WEB_ENGINE ?? "chromium";
 export const ENGINE = ENGINES[ENGINE_NAME];
 if (!ENGINE) {
-  throw new Error(`TORLESK_WEB_ENGINE is ${ENGINE_NAME}, not one of ${Object.keys(ENGINES).join(", ")}`);
+  throw new Error(
+    `TORLESK_WEB_ENGINE is ${ENGINE_NAME}, not one of ${Object.keys(ENGINES).join(", ")}`,
+  );
 }
 
 export function launchBrowser(engine = ENGINE) {

@@ -10,39 +10,26 @@ import {
   SITE_DIR,
   SUBFOLDER,
   TITLE,
+  serveSite,
   useSiteAndBrowser,
 } from "./harness.mjs";
 
-const BOARD = [
-  "   1 2 3 4 5 6 7 8 9",
-  "  ╔═╦═╦═╦═╦═╦═╦═╦═╦═╗ Legenda:",
-  "A ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ + = Le tue navi",
-  "B ║ ║ ║ ║ ║ ║ ║ ║ ║ ║ X = Colpito!",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣ O = Acqua",
-  "C ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "D ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "E ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "F ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "G ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "H ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╠═╬═╬═╬═╬═╬═╬═╬═╬═╣",
-  "I ║ ║ ║ ║ ║ ║ ║ ║ ║ ║",
-  "  ╚═╩═╩═╩═╩═╩═╩═╩═╩═╝",
-];
-const FIRST_PROMPT = "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:";
+// The one picture of the first screen, which the native tests read too.
+const FIRST_SCREEN = fs
+  .readFileSync(new URL("../first_screen.txt", import.meta.url), "utf8")
+  .replace(/\n$/, "")
+  .split("\n");
+const BOARD = FIRST_SCREEN.slice(0, FIRST_ROW_BELOW_BOARD);
+const FIRST_PROMPT = FIRST_SCREEN[FIRST_ROW_BELOW_BOARD + 1];
 
 const shared = useSiteAndBrowser();
 
-test("draws the board row by row in an 80x30 terminal, titles the page and prompts below", async () => {
+test("draws the board row by row in a terminal of 80 columns, titles the page and prompts below", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
   const rows = await game.rows();
-  assert.equal(rows.length, 30);
+  const size = await game.size();
+  assert.equal(size.columns, 80);
+  assert.equal(rows.length, size.rows);
   assert.deepEqual(rows.slice(0, FIRST_ROW_BELOW_BOARD), BOARD);
   assert.deepEqual(rows.slice(FIRST_ROW_BELOW_BOARD, 23), ["", FIRST_PROMPT, ""]);
   assert.deepEqual(await game.cursor(), { row: 21, column: [...FIRST_PROMPT].length + 1 });
@@ -50,13 +37,18 @@ test("draws the board row by row in an 80x30 terminal, titles the page and promp
   assert.deepEqual(await game.errors(), []);
 });
 
+// The page and then its service worker, which keeps every file for offline.
 test("loads every file of the site, from its subfolder, and nothing else", async () => {
-  const fetchedBefore = shared.site.requests.length;
-  const game = await GamePage.open(shared.browser, shared.site);
-  await shared.site.settled();
-  const fetched = shared.site.requests.slice(fetchedBefore).map((file) => file.slice(SUBFOLDER.length));
+  const site = await serveSite();
+  const game = await GamePage.open(shared.browser, site);
+  await game.page.evaluate(() => navigator.serviceWorker?.ready);
+  await site.settled();
+  await site.close();
+  const fetched = new Set(
+    site.requests.map((file) => file.slice(SUBFOLDER.length) || "index.html"),
+  );
   const files = fs.readdirSync(SITE_DIR);
-  assert.deepEqual(fetched.map((file) => file || "index.html").sort(), [...files].sort());
+  assert.deepEqual([...fetched].sort(), [...files].sort());
   for (const file of files) {
     const body = fs.readFileSync(path.join(SITE_DIR, file), "latin1");
     assert.doesNotMatch(body, /sourceMappingURL/, `${file} points at no source map`);

@@ -3,11 +3,13 @@
 // back as the player sees them.
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import { after, afterEach, before } from "node:test";
-import { launchBrowser } from "./engines.mjs";
+import { chromium } from "playwright-core";
+import { ENGINE, chromiumOptions, launchBrowser } from "./engines.mjs";
 
-export { ENGINE, lacks, launchBrowser } from "./engines.mjs";
+export { ENGINE, PlaywrightPage, lacks, launchBrowser } from "./engines.mjs";
 
 export const BUILD_DIR = path.resolve(process.env.TORLESK_WEB_BUILD_DIR ?? "build-web");
 export const SITE_DIR = path.join(BUILD_DIR, "site");
@@ -30,11 +32,15 @@ const CONTENT_TYPES = {
   ".js": "text/javascript",
   ".css": "text/css",
   ".wasm": "application/wasm",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Serves the site (or another folder) below SUBFOLDER and nothing else;
-// `requests` lists every path asked for. With `offline` set it drops every
-// connection, as a lost network would.
+// `requests` lists every path asked for, and `serve` puts another folder at
+// the same address. With `offline` set it drops every connection, as a lost
+// network would.
 export async function serveSite(root = SITE_DIR) {
   const requests = [];
   const server = http.createServer((request, response) => {
@@ -47,12 +53,12 @@ export async function serveSite(root = SITE_DIR) {
     const file = wanted.endsWith("/") ? `${wanted}index.html` : wanted;
     const inSite = file.startsWith(SUBFOLDER) && path.join(root, file.slice(SUBFOLDER.length));
     if (inSite && !inSite.startsWith(root + path.sep)) {
-      response.writeHead(404).end();  // "%2e%2e" decodes past the site
+      response.writeHead(404).end(); // "%2e%2e" decodes past the site
       return;
     }
     fs.readFile(inSite || "", (error, body) => {
       if (error) {
-        response.writeHead(404).end();
+        response.writeHead(404, { "content-type": "text/plain" }).end("Not found");
         return;
       }
       response.writeHead(200, { "content-type": CONTENT_TYPES[path.extname(file)] }).end(body);
@@ -63,10 +69,17 @@ export async function serveSite(root = SITE_DIR) {
     url: `http://127.0.0.1:${server.address().port}${SUBFOLDER}`,
     requests,
     offline: false,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    serve: (folder) => {
+      root = folder;
+    },
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
     // Until no file has been asked for over `ms`.
     async settled(ms = 500) {
-      for (let count = -1; count !== requests.length; ) {
+      for (let count = -1; count !== requests.length;) {
         count = requests.length;
         await new Promise((resolve) => setTimeout(resolve, ms));
       }
@@ -91,6 +104,23 @@ export function useSiteAndBrowser() {
   return shared;
 }
 
+// A browser with a profile on disk, as a player's is: some features, such
+// as installing a page, are not offered in a private one. The profile goes
+// after the test file's last test.
+export function launchChromiumWithProfile() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "torlesk-profile-"));
+  after(() => fs.rmSync(profile, { recursive: true, force: true }));
+  return chromium.launchPersistentContext(profile, chromiumOptions());
+}
+
+// A copy of the site in a new temporary folder, for a test to break.
+export function siteCopy(from = SITE_DIR) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "torlesk-site-"));
+  fs.cpSync(from, copy, { recursive: true });
+  after(() => fs.rmSync(copy, { recursive: true, force: true }));
+  return copy;
+}
+
 // The settings a site was built with, as CMake cached them.
 export function buildSettings(buildDir = BUILD_DIR) {
   const cache = fs.readFileSync(path.join(buildDir, "CMakeCache.txt"), "utf8");
@@ -103,6 +133,25 @@ export function buildSettings(buildDir = BUILD_DIR) {
   };
 }
 
+// The screens the page is played on, each with what of a phone the engine
+// can emulate: in Firefox a phone is its size and pixel density, in WebKit
+// its size alone.
+function screenOf(viewport, deviceScaleFactor, phone = false) {
+  const profile = { viewport };
+  if (deviceScaleFactor && ENGINE.can.deviceScale) profile.deviceScaleFactor = deviceScaleFactor;
+  if (phone && ENGINE.can.mobile) profile.mobile = true;
+  if (phone && ENGINE.can.touch) profile.touch = true;
+  return profile;
+}
+export const PROFILES = {
+  phone: screenOf({ width: 390, height: 844 }, 3, true),
+  "second phone": screenOf({ width: 412, height: 915 }, 2.625, true),
+  tablet: screenOf({ width: 820, height: 1180 }, 2, true),
+  desktop: screenOf({ width: 1280, height: 800 }),
+  "small window": screenOf({ width: 700, height: 500 }),
+  "phone sideways": screenOf({ width: 844, height: 390 }, 3, true),
+};
+
 const NAMED_KEYS = { 8: "Backspace", 9: "Tab", 13: "Enter", 27: "Escape" };
 
 // The key that types a code, as Playwright names it.
@@ -113,14 +162,26 @@ export function keyForCode(code) {
   throw new Error(`no key on a keyboard types the code ${code}`);
 }
 
-// One game's page, with what its terminal shows.
+// One game's page, with what its terminal shows; `errors()` gives the page's
+// uncaught errors and the breaches of its security policy, `logged()` what
+// it wrote to the console as errors.
 export class GamePage {
   static async open(browser, site, options) {
-    const page = await browser.newPage(options);
-    await page.goto(site.url);
-    const game = new GamePage(page);
-    await game.waitForRow((row) => row.startsWith("Inserisci le coordinate"), "the first prompt");
+    const game = await GamePage.load(browser, site, options);
+    await game.waitForFirstPrompt();
     return game;
+  }
+
+  // The page, not waiting for the game; `options` as the engine's newPage
+  // takes them.
+  static async load(browser, site, options) {
+    return GamePage.visit(await browser.newPage(options), site);
+  }
+
+  // The game at `site` in a page already open.
+  static async visit(page, site) {
+    await page.goto(site.url);
+    return new GamePage(page);
   }
 
   constructor(page) {
@@ -131,12 +192,84 @@ export class GamePage {
     return this.page.errors();
   }
 
+  logged() {
+    return this.page.logged();
+  }
+
+  waitForFirstPrompt() {
+    return this.waitForRow((row) => row.startsWith("Inserisci le coordinate"), "the first prompt");
+  }
+
+  // The lines on the terminal's screen, each line the terminal wrapped as
+  // one: a narrow terminal breaks the game's long lines.
   rows() {
-    return this.page.evaluate(() =>
-      [...document.querySelectorAll(".xterm-rows > div")].map((row) =>
-        row.textContent.replace(/\u00a0/g, " ").trimEnd(),
-      ),
+    return this.page.evaluate(() => {
+      const rows = [...document.querySelectorAll(".xterm-rows > div")];
+      const terminal = globalThis.torleskTerminal;
+      const buffer = terminal.buffer.active;
+      const lines = [];
+      rows.forEach((row, y) => {
+        const text = row.textContent.replace(/\u00a0/g, " ");
+        const goesOn = buffer.getLine(buffer.viewportY + y)?.isWrapped && lines.length > 0;
+        if (goesOn) lines[lines.length - 1] = lines[lines.length - 1].padEnd(terminal.cols) + text;
+        else lines.push(text);
+      });
+      return lines.map((line) => line.trimEnd());
+    });
+  }
+
+  // The terminal's columns, rows and font size in CSS pixels.
+  size() {
+    return this.page.evaluate(() => {
+      const terminal = globalThis.torleskTerminal;
+      return { columns: terminal.cols, rows: terminal.rows, fontSize: terminal.options.fontSize };
+    });
+  }
+
+  // Where the characters at [row, column] spots of the screen are drawn, in
+  // CSS pixels of the page: { text, left, top, right, bottom } each.
+  characterBoxes(spots) {
+    return this.page.evaluate(
+      (spots) =>
+        spots.map(([row, column]) => {
+          const rowDiv = document.querySelectorAll(".xterm-rows > div")[row];
+          const walker = document.createTreeWalker(rowDiv, NodeFilter.SHOW_TEXT);
+          for (let left = column, node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (left < node.length) {
+              const range = document.createRange();
+              range.setStart(node, left);
+              range.setEnd(node, left + 1);
+              const { left: x, top, right, bottom } = range.getBoundingClientRect();
+              return { text: range.toString(), left: x, top, right, bottom };
+            }
+            left -= node.length;
+          }
+          throw new Error(`no character at row ${row}, column ${column}`);
+        }),
+      spots,
     );
+  }
+
+  async characterBox(row, column) {
+    return (await this.characterBoxes([[row, column]]))[0];
+  }
+
+  // The box of a cell's mark, such as "B7".
+  cellBox(cell) {
+    return this.characterBox(2 * (cell.toUpperCase().charCodeAt(0) - 64), 2 * Number(cell[1]) + 1);
+  }
+
+  // A tap (or a click, on a page without touch) on a cell, `at` a fraction
+  // of a column and a row from the middle of its mark.
+  async tapCell(cell, at = [0, 0]) {
+    const box = await this.cellBox(cell);
+    const width = box.right - box.left;
+    const height = box.bottom - box.top;
+    const x = box.left + width * (0.5 + at[0]);
+    const y = box.top + height * (0.5 + at[1]);
+    const hasTouch = await this.page.evaluate(() => navigator.maxTouchPoints > 0);
+    if (hasTouch) await this.page.playwright.touchscreen.tap(x, y);
+    else await this.page.click(x, y);
   }
 
   async screen() {
@@ -159,25 +292,9 @@ export class GamePage {
 
   // The middle of the character at a row and column of the terminal, in
   // the page's coordinates, for a click or a tap.
-  pointAt(row, column) {
-    return this.page.evaluate(([y, x]) => {
-      const text = document.createTreeWalker(
-        document.querySelectorAll(".xterm-rows > div")[y],
-        NodeFilter.SHOW_TEXT,
-      );
-      let left = x;
-      for (let node = text.nextNode(); node; node = text.nextNode()) {
-        if (left < node.length) {
-          const range = document.createRange();
-          range.setStart(node, left);
-          range.setEnd(node, left + 1);
-          const box = range.getBoundingClientRect();
-          return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
-        }
-        left -= node.length;
-      }
-      throw new Error(`row ${y} is shorter than ${x + 1} characters`);
-    }, [row, column]);
+  async pointAt(row, column) {
+    const box = await this.characterBox(row, column);
+    return { x: (box.left + box.right) / 2, y: (box.top + box.bottom) / 2 };
   }
 
   // Watches from now on, in the page itself, for a row that matches
@@ -190,7 +307,9 @@ export class GamePage {
       const rows = document.querySelector(".xterm-rows");
       window.torleskRowsSeen = null;
       const look = () => {
-        const texts = [...rows.children].map((row) => row.textContent.replace(/\u00a0/g, " ").trimEnd());
+        const texts = [...rows.children].map((row) =>
+          row.textContent.replace(/\u00a0/g, " ").trimEnd(),
+        );
         if (!texts.some((text) => pattern.test(text))) return;
         window.torleskRowsSeen = texts;
         observer.disconnect();
@@ -204,7 +323,8 @@ export class GamePage {
       for (;;) {
         const seen = await this.page.evaluate(() => window.torleskRowsSeen);
         if (seen) return seen;
-        if (Date.now() > deadline) throw new Error(`no row showed ${what}:\n${await this.screen()}`);
+        if (Date.now() > deadline)
+          throw new Error(`no row showed ${what}:\n${await this.screen()}`);
         await this.page.wait(POLL_MS);
       }
     };
@@ -292,7 +412,9 @@ export class GamePage {
   async waitForMark(cell, mark) {
     const deadline = Date.now() + SCREEN_MS;
     while ((await this.mark(cell)) !== mark) {
-      if (Date.now() > deadline) throw new Error(`${cell} shows no ${mark}:\n${await this.screen()}`);
+      if (Date.now() > deadline) {
+        throw new Error(`${cell} shows no ${mark}:\n${await this.screen()}`);
+      }
       await this.page.wait(POLL_MS);
     }
   }

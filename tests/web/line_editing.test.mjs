@@ -37,7 +37,10 @@ test("ends the input at Ctrl-D on an empty line only", async () => {
   assert.equal(await game.lastRowStartingWith(END_TEXT), -1, "a typed line holds the input open");
   await game.press("Control+d");
   const end = await game.waitForRow((row) => row === END_TEXT, "the end text");
-  assert.equal((await game.rows())[end - 1], "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:");
+  assert.equal(
+    (await game.rows())[end - 1],
+    "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:",
+  );
   await game.press("Enter");
   await game.waitForRow((row, y) => row.startsWith("Inserisci") && y === 21, "a new game");
 });
@@ -66,6 +69,10 @@ test("echoes a shot typed while the computer places its fleet and fires it at th
   const rows = await echoed();
   assert.ok(!rows.some((row) => row.startsWith(SHOT_PROMPT)), "the computer is still placing");
   await game.press("Enter");
-  await game.waitForRow((row) => /^Hai (colpito!|fatto acqua)$/.test(row), "the shot", COMPUTER_PLACEMENT_MS);
+  await game.waitForRow(
+    (row) => /^Hai (colpito!|fatto acqua)$/.test(row),
+    "the shot",
+    COMPUTER_PLACEMENT_MS,
+  );
   assert.match(await game.mark("E5"), /^[XO]$/);
 });

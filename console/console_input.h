@@ -1,0 +1,105 @@
+// The rules of reading input, once for every console: words through the line
+// buffer, the discard of the rest of a line, and single keys, decoded from
+// the bytes a terminal sends or read whole where the platform gives them so.
+// A console supplies only what is its own, as an InputDevice.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "console/input_buffer.h"
+
+namespace torlesk {
+
+// What a console's input is, on purpose, unlike the others'.
+struct InputKind {
+  // A terminal or console: it hands over whole lines, so a discard drops
+  // only what is buffered, and keys typed ahead of a key read are no line
+  // and stay. False on a pipe or a file: a discard also takes the rest of
+  // its line as it arrives, and a key read takes one byte, a line feed
+  // being Enter.
+  bool terminal = true;
+  // The platform reads a key's codes itself, as _getch does, without the
+  // decoder and its wait after an Escape.
+  bool keys_whole = false;
+  // Words arrive as UTF-8 and the game wants code page 437.
+  bool utf8 = false;
+};
+
+class InputDevice : public InputSource {
+ public:
+  virtual InputKind kind() const = 0;
+  // Writes out what the console holds back, as before every wait. False
+  // once a write has failed: reads then end the input.
+  virtual bool flush() = 0;
+  // Waits up to `timeout_ms` for input; true when a refill would not wait.
+  virtual bool wait_for_input(int timeout_ms) = 0;
+  // Milliseconds on a monotonic clock: how long a key's bytes are apart.
+  virtual long monotonic_ms() = 0;
+  // Around each key read: a terminal reads it raw, unechoed.
+  virtual void set_key_mode(bool /*on*/) {}
+  // The next code of a key the platform reads whole; END_OF_INPUT at the end.
+  virtual int read_whole_key() { return END_OF_INPUT; }
+};
+
+class ConsoleInput {
+ public:
+  explicit ConsoleInput(InputDevice& device) : device_(device), input_(device) {}
+
+  // One whitespace-delimited word, as code page 437 bytes. False, with the
+  // word empty, at the end of input, and at every read after it.
+  bool read_word(std::string& word);
+
+  // After a word read: the rest of its line, never waiting. After a key
+  // read on a terminal: nothing, since what is buffered then is keys typed
+  // ahead; on a pipe: the rest of the current line.
+  void discard();
+
+  // One code of a key, 0 to 255, or END_OF_INPUT. A key of two codes gives
+  // its second at the next call, without waiting.
+  int read_key();
+
+  // True once a read has found the input exhausted, or output lost.
+  bool ended() const { return ended_; }
+
+  // The buffer itself, for a console that takes input in while it waits
+  // for something else.
+  InputBuffer& buffer() { return input_; }
+
+ private:
+  bool can_read();
+  bool blocked() const { return output_lost_ || ended_; }
+  bool end_of_input();
+  int read_redirected_key();
+  int read_whole_key();
+  int read_decoded_key();
+  int ms_since_last_byte(bool timed_out);
+  bool take_key_byte(std::string& bytes, int timeout_ms);
+
+  InputDevice& device_;
+  InputBuffer input_;
+  long last_byte_ms_ = 0;
+  int pending_code_ = -1;
+  bool last_read_was_key_ = false;
+  bool output_lost_ = false;
+  bool ended_ = false;
+};
+
+// A console that reads by these rules, from the InputDevice it is itself.
+class DeviceConsole : public Console, protected InputDevice {
+ public:
+  DeviceConsole() : input_(static_cast<InputDevice&>(*this)) {}
+
+  bool read_word(std::string& word) override { return input_.read_word(word); }
+  void discard_pending_input() override { input_.discard(); }
+  int read_key() override { return input_.read_key(); }
+  bool input_ended() const override { return input_.ended(); }
+
+ protected:
+  ConsoleInput& input() { return input_; }
+
+ private:
+  ConsoleInput input_;
+};
+
+}  // namespace torlesk
