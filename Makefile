@@ -106,7 +106,9 @@ clean:
 # over the JavaScript.
 LINT_PACKAGES := clang-format-14 clang-tidy-14 clang cmake libgtest-dev libvterm-dev pkgconf \
   emscripten
-LINT_SOURCES = $(shell find game console player computer tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c' | sort)
+# The npm packages of the browser tests bring C sources of their own.
+LINT_SOURCES = $(shell find game console player computer tests bench -name node_modules -prune \
+  -o \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print | sort)
 LINT_JS = web console/web_console.js tests/web tools/lint/eslint.config.mjs
 LINT_JS_FILES = '{web,tests/web}/**/*.{js,mjs}' console/web_console.js tools/lint/eslint.config.mjs
 MINGW_CXX = x86_64-w64-mingw32-g++-posix

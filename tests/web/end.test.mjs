@@ -69,6 +69,6 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
   await game.waitForText("mettere la 1ª ");
   assert.equal(await game.page.title(), TITLE);
   await game.startBattle(FLEET);
-  assert.equal(await game.mark("A1"), " ", "the new game has no shots yet");
+  await game.waitForMark("A1", " "); // the new game has no shots yet
   assert.deepEqual(await game.errors(), []);
 });

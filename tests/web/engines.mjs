@@ -157,7 +157,12 @@ class PuppeteerPage extends Page {
     this.context = context;
     this.puppeteer = page;
     this.deviceScaleFactor = deviceScaleFactor;
-    page.on("pageerror", (error) => this.pageErrors.push(error.message));
+    // Firefox at times reports a breach of the security policy as an error
+    // of the page too; the page's own event counts it once.
+    page.on("pageerror", (error) => {
+      if (!error.message.startsWith("Content-Security-Policy: "))
+        this.pageErrors.push(error.message);
+    });
   }
 
   async goto(url) {
@@ -513,8 +518,10 @@ export function chromiumOptions() {
 }
 
 // Touch, a phone's screen and CPU throttling are Chromium's, through its
-// DevTools protocol; WebDriver BiDi gives Firefox a device scale; classic
-// WebDriver lets no script run before the page's own.
+// DevTools protocol, as are Playwright's clipboard permissions, dialogs and
+// accessibility tree; WebDriver BiDi gives Firefox a device scale; classic
+// WebDriver lets no script run before the page's own. What an engine lacks
+// is missing from its `can`.
 export const ENGINES = {
   chromium: {
     name: "Chromium",

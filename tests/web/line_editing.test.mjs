@@ -63,7 +63,9 @@ test("ends the run at Ctrl-C, even while the computer pauses", async () => {
 test("echoes a shot typed while the computer places its fleet and fires it at the prompt", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
   await placeFleet(game);
+  const placing = await game.watchForRow(/^E' alla nave numero \d+$/, "the computer placing");
   await game.typeLine("S");
+  await placing();
   const echoed = await game.watchForRow(/^E' alla nave numero \d+E5$/, "E5 echoed in the pause");
   await game.type("E5");
   const rows = await echoed();
