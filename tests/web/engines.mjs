@@ -309,21 +309,23 @@ class WebDriverPage extends Page {
     }
   }
 
-  // The window's outer size is what WebDriver sets; the toolbar takes the rest.
+  // The window's outer size is what WebDriver sets; the toolbar takes the
+  // rest, and on a busy machine it may be laid out only after a first try.
   async resize({ width, height }) {
     const inner = () => this.evaluate(() => [window.innerWidth, window.innerHeight]);
-    await this.command("POST", `${this.session}/window/rect`, { width, height });
-    const [innerWidth, innerHeight] = await inner();
-    await this.command("POST", `${this.session}/window/rect`, {
-      width: 2 * width - innerWidth,
-      height: 2 * height - innerHeight,
-    });
-    const reached = await inner();
-    if (reached[0] !== width || reached[1] !== height) {
-      throw new Error(
-        `MiniBrowser gives no ${width}x${height} viewport, only ${reached.join("x")}`,
-      );
+    let outer = { width, height };
+    for (let attempt = 0; attempt < 5; ++attempt) {
+      await this.command("POST", `${this.session}/window/rect`, outer);
+      const [innerWidth, innerHeight] = await inner();
+      if (innerWidth === width && innerHeight === height) return;
+      outer = {
+        width: outer.width + width - innerWidth,
+        height: outer.height + height - innerHeight,
+      };
+      await this.wait(50 * attempt);
     }
+    const reached = await inner();
+    throw new Error(`MiniBrowser gives no ${width}x${height} viewport, only ${reached.join("x")}`);
   }
 
   // No script can run before the page's own here: errors are caught from
