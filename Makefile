@@ -106,7 +106,9 @@ clean:
 # over the JavaScript.
 LINT_PACKAGES := clang-format-14 clang-tidy-14 clang cmake libgtest-dev libvterm-dev pkgconf \
   emscripten
-LINT_SOURCES = $(shell find game console player computer tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c' | sort)
+# The npm packages of the browser tests bring C sources of their own.
+LINT_SOURCES = $(shell find game console player computer tests bench -name node_modules -prune \
+  -o \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print | sort)
 LINT_JS = web console/web_console.js tests/web tools/lint/eslint.config.mjs
 LINT_JS_FILES = '{web,tests/web}/**/*.{js,mjs}' console/web_console.js tools/lint/eslint.config.mjs
 MINGW_CXX = x86_64-w64-mingw32-g++-posix
@@ -161,19 +163,39 @@ web-serve: web
 	@echo "torlesk: serving $(WEB_BUILD_DIR)/site on http://127.0.0.1:8000/"
 	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB_BUILD_DIR)/site
 
-# The site end to end in Debian's headless Chromium, driven by playwright-core;
-# a second build takes an arrow key and Escape as its hidden keys.
+# The site end to end in three engines side by side: Debian's headless
+# Chromium (driven by playwright-core), Firefox ESR (puppeteer-core over
+# WebDriver BiDi) and WebKitGTK (WebKitWebDriver and its MiniBrowser, on an
+# X display of its own that xvfb-run starts and stops); a second build takes
+# an arrow key and Escape as its hidden keys. WEB_ENGINES=firefox: one alone.
 WEB_KEYS_BUILD_DIR ?= build-web-keys
+WEB_ENGINES ?= chromium firefox webkit
+# Test files at once in each engine: on two processors more only slow each.
+WEB_TEST_CONCURRENCY ?= 3
+WEB_ENGINE_PACKAGES := chromium firefox-esr webkit2gtk-driver xvfb xauth
+XVFB_RUN := xvfb-run --auto-servernum --server-args="-screen 0 1920x1280x24"
+WEB_ENV = TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_KEYS_BUILD_DIR=$(WEB_KEYS_BUILD_DIR)
+with_display = $(if $(filter webkit,$(1)),$(XVFB_RUN))
+
 test-web: web
 	$(MAKE) --no-print-directory web WEB_PRESET=web-keys WEB_BUILD_DIR=$(WEB_KEYS_BUILD_DIR)
-	$(NEED) "the browser tests" chromium
+	$(NEED) "the browser tests" $(WEB_ENGINE_PACKAGES)
 	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
-	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_KEYS_BUILD_DIR=$(WEB_KEYS_BUILD_DIR) \
-	  node --test --test-concurrency=6 tests/web/
+	$(MAKE) --no-print-directory -j $(words $(WEB_ENGINES)) --output-sync=target \
+	  $(WEB_ENGINES:%=test-web-%)
 
-# The first prompt against a page that only writes the same screen with
-# xterm.js, the site's weight gzipped, and the processor time while waiting.
+# One engine's run, which test-web starts once the sites are built.
+.PHONY: $(WEB_ENGINES:%=test-web-%)
+$(WEB_ENGINES:%=test-web-%): test-web-%:
+	@echo "torlesk: the browser tests in $*"
+	TORLESK_WEB_ENGINE=$* $(WEB_ENV) $(call with_display,$*) \
+	  node --test --test-concurrency=$(WEB_TEST_CONCURRENCY) tests/web/
+
+# The first prompt in each engine against a page that only writes the same
+# screen with xterm.js in that engine; in Chromium also the site's weight
+# gzipped and the processor time while waiting.
 bench-web: web
-	$(NEED) "the browser benchmark" chromium
+	$(NEED) "the browser benchmark" $(WEB_ENGINE_PACKAGES)
 	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
-	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) node tests/web/bench.mjs
+	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_ENGINES="$(WEB_ENGINES)" \
+	  $(call with_display,$(WEB_ENGINES)) node tests/web/bench.mjs

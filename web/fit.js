@@ -5,7 +5,9 @@ import { FitAddon } from "./addon-fit.js";
 
 const MAX_COLUMNS = 80;
 const LARGEST_FONT_PX = 16;
-const SMALLEST_FONT_PX = 12;
+// Firefox sets 12 px type in 15 px rows, one fewer than a phone held
+// sideways needs: 11 px gives it the rows Chromium and WebKit have at 12.
+const SMALLEST_FONT_PX = 11;
 
 // A shot screen: the board's 20 rows, then the lines below it (the shot and
 // its announcement, the computer's reply, the two-line prompt with a shot

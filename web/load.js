@@ -8,13 +8,19 @@ async function compile(url) {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
-// The module's factory and its compiled WebAssembly, fetched side by side.
-export async function loadGame() {
-  const [{ default: create }, compiled] = await Promise.all([
-    import("./torlesk.js"),
-    compile(new URL("torlesk.wasm", import.meta.url)),
-  ]);
-  return { create, compiled };
+// The module's factory and its compiled WebAssembly, fetched side by side
+// from the moment this module runs: the page runs it on its own, ahead of the
+// terminal's scripts, so that the game downloads while they load. A preload
+// link would start as early, but WebKit downloads a preloaded file again for
+// fetch().
+const loaded = Promise.all([
+  import("./torlesk.js"),
+  compile(new URL("torlesk.wasm", import.meta.url)),
+]).then(([{ default: create }, compiled]) => ({ create, compiled }));
+loaded.catch(() => {}); // reported once the page awaits it
+
+export function loadGame() {
+  return loaded;
 }
 
 // A new instance of the game; rejects, rather than waits, when the

@@ -18,7 +18,6 @@ Terminal.strings.tooMuchOutput =
 
 // The game's files load and compile while the terminal is set up.
 const loading = loadGame();
-loading.catch(() => {}); // reported once awaited, below
 
 // The terminal takes its font from the stylesheet, and its size from the page.
 const container = document.getElementById("terminal");

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import { test } from "node:test";
-import { FLEET, GamePage, PROFILES, useSiteAndBrowser } from "./harness.mjs";
+import { FLEET, GamePage, PROFILES, lacks, useSiteAndBrowser } from "./harness.mjs";
 
 const AXE_SOURCE = fs.readFileSync(
   createRequire(import.meta.url).resolve("axe-core/axe.min.js"),
@@ -17,7 +17,7 @@ const shared = useSiteAndBrowser();
 
 // The violations axe finds, as "rule: the elements" lines.
 async function violations(page) {
-  await page.evaluate(AXE_SOURCE);
+  await page.evaluateScript(AXE_SOURCE);
   const found = await page.evaluate(
     (tags) => globalThis.axe.run(document, { runOnly: tags }),
     WCAG_2_A_AA,
@@ -37,6 +37,19 @@ async function waitForAccessibleText(page, text) {
   }
 }
 
+// What the page gives a screen reader, read from its markup: the terminal's
+// lines as xterm.js mirrors them, its input's name, the hint and the language.
+function accessibleMarkup(page) {
+  return page.evaluate(() => ({
+    lines: [...document.querySelectorAll(".xterm-accessibility-tree > div")].map((line) =>
+      line.textContent.trimEnd(),
+    ),
+    input: document.querySelector("textarea.xterm-helper-textarea").getAttribute("aria-label"),
+    hint: document.getElementById("hint").textContent,
+    lang: document.documentElement.lang,
+  }));
+}
+
 test("passes axe's WCAG 2 A and AA rules at the first screen and at a shot prompt", async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.phone);
   assert.deepEqual(await violations(game.page), [], "the first screen");
@@ -44,9 +57,31 @@ test("passes axe's WCAG 2 A and AA rules at the first screen and at a shot promp
   assert.deepEqual(await violations(game.page), [], "a shot prompt");
 });
 
-test("gives assistive technology the prompt's text and Italian names", async () => {
+test("mirrors the terminal's lines for a screen reader, with Italian names", async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
-  const tree = await waitForAccessibleText(game.page, FIRST_PROMPT);
+  let markup = await accessibleMarkup(game.page);
+  for (const deadline = Date.now() + 10000; !markup.lines.includes(FIRST_PROMPT);) {
+    assert.ok(
+      Date.now() < deadline,
+      `no line for a screen reader shows the prompt:\n${markup.lines.join("\n")}`,
+    );
+    await game.page.wait(100);
+    markup = await accessibleMarkup(game.page);
+  }
+  assert.deepEqual(
+    { input: markup.input, hint: markup.hint, lang: markup.lang },
+    {
+      input: "Input del terminale",
+      hint: "Tocca o clicca una casella del campo per sceglierla.",
+      lang: "it",
+    },
+  );
+});
+
+const inTheTree = { skip: lacks("accessibilityTree") };
+test("gives assistive technology the prompt's text and Italian names", inTheTree, async () => {
+  const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
+  const tree = await waitForAccessibleText(game.page.playwright, FIRST_PROMPT);
   assert.match(tree, /textbox "Input del terminale"/);
   assert.match(tree, /Tocca o clicca una casella del campo per sceglierla\./);
   assert.equal(await game.page.evaluate(() => document.documentElement.lang), "it");

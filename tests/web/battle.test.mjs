@@ -50,7 +50,7 @@ test("draws hits and misses, answers with the computer's shot and lists both fle
   await game.waitForRow((row) => row === afloat.join(" "), `the ships afloat, ${afloat}`);
   const keysInOneBurst = String.fromCharCode(...settings.hiddenKeys);
   assert.deepEqual(await game.computerShips(settings, keysInOneBurst), computerShips.slice(1));
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
 });
 
 test("quits after a confirmation, then starts a new game at Enter with nothing fetched", async () => {

@@ -6,6 +6,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
+import { firstPromptsInEngines } from "./bench_engines.mjs";
+import { ENGINES } from "./engines.mjs";
 import {
   BUILD_DIR,
   FLEET,
@@ -13,7 +15,6 @@ import {
   SITE_DIR,
   buildSettings,
   keyForCode,
-  launchChromium,
   serveSite,
 } from "./harness.mjs";
 
@@ -22,6 +23,10 @@ const IDLE_MS = Number(process.env.BENCH_IDLE_MS ?? 5000);
 const FIRST_PROMPT_RATIO = 1.3;
 const SITE_LIMIT_BYTES = 250 * 1024;
 const BASELINE_DIR = path.join(BUILD_DIR, "bench-baseline");
+// Chromium is measured below; the other engines by bench_engines.mjs.
+const OTHER_ENGINES = (process.env.TORLESK_WEB_ENGINES ?? Object.keys(ENGINES).join(" "))
+  .split(/\s+/)
+  .filter((name) => name && name !== "chromium");
 
 // The phone's processor four times slower than this machine's, as a
 // mid-range phone is against a desktop.
@@ -98,7 +103,7 @@ terminal.write(${JSON.stringify(screen)});
 }
 
 async function firstPromptMs(browser, url, profile) {
-  const context = await browser.newContext(profile.context);
+  const context = await browser.playwright.newContext(profile.context);
   await context.addInitScript(watchFirstPrompt);
   const page = await context.newPage();
   const session = await context.newCDPSession(page);
@@ -146,8 +151,8 @@ function report(target, figure, measured, wanted, met) {
 
 const site = await serveSite();
 const baseline = await serveSite(BASELINE_DIR);
-const browser = await launchChromium();
-const version = browser.version();
+const browser = await ENGINES.chromium.launch();
+const versions = [`Chromium ${browser.version} (headless)`];
 try {
   const game = await GamePage.open(browser, site);
   const title = await game.page.title();
@@ -182,6 +187,26 @@ try {
     );
   }
 
+  const engines = {
+    siteDir: SITE_DIR,
+    baselineDir: BASELINE_DIR,
+    runs: RUNS,
+    watch: watchFirstPrompt,
+  };
+  for (const engine of await firstPromptsInEngines(OTHER_ENGINES, engines)) {
+    const ratio = median(engine.gameMs) / median(engine.baselineMs);
+    report(
+      1,
+      `time to the first prompt in ${engine.engine}, desktop 1280×800: medians of ${RUNS} ` +
+        "loads each in a fresh browser",
+      `${median(engine.gameMs).toFixed(1)} ms vs ${median(engine.baselineMs).toFixed(1)} ms: ` +
+        `${ratio.toFixed(2)} times`,
+      `at most ${FIRST_PROMPT_RATIO} times`,
+      ratio <= FIRST_PROMPT_RATIO,
+    );
+    versions.push(`${engine.engine} ${engine.version}`);
+  }
+
   const weight = siteWeight();
   const total = weight.reduce((sum, entry) => sum + entry.gzipped, 0);
   const files = weight
@@ -195,16 +220,16 @@ try {
     total <= SITE_LIMIT_BYTES,
   );
 
-  const baselinePage = await browser.newPage();
+  const baselinePage = await browser.playwright.newPage();
   await baselinePage.goto(baseline.url);
   const quiet = await idleWork(baselinePage);
   const waits = [];
   const idle = await GamePage.open(browser, site);
-  waits.push(["the ship prompt", await idleWork(idle.page)]);
+  waits.push(["the ship prompt", await idleWork(idle.page.playwright)]);
   const settings = buildSettings();
   await idle.startBattle(FLEET);
   await idle.typeLine(settings.hiddenWord);
-  waits.push(["a key read", await idleWork(idle.page)]);
+  waits.push(["a key read", await idleWork(idle.page.playwright)]);
   for (const code of settings.hiddenKeys) await idle.press(keyForCode(code));
   for (const [wait, work] of waits) {
     report(
@@ -222,7 +247,7 @@ try {
   await baseline.close();
 }
 
-console.log(`Measured on ${os.cpus().length} processors, Chromium ${version} (headless).\n`);
+console.log(`Measured on ${os.cpus().length} processors, ${versions.join(", ")}.\n`);
 console.log("| target | figure | measured | wanted | met |\n|---|---|---|---|---|");
 console.log(rows.join("\n"));
 process.exitCode = missed ? 1 : 0;

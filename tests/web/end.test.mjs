@@ -30,8 +30,21 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
     "",
     FINAL_PROMPT,
   ]);
+  // The address is a link: a click opens it, as a new tab without an opener.
+  await game.page.evaluate(() => {
+    window.opened = [];
+    window.open = (...args) => window.opened.push(args);
+  });
+  const link = rows[result + 3].indexOf(settings.creditsWeb) + 4;
+  const at = await game.pointAt(result + 3, link);
+  await game.page.hover(at.x - 1, at.y);
+  await game.page.hover(at.x, at.y);
+  await game.page.click(at.x, at.y);
+  assert.deepEqual(await game.page.evaluate(() => window.opened), [
+    [settings.creditsWeb, "_blank", "noopener"],
+  ]);
 
-  await game.page.context().setOffline(true);
+  shared.site.offline = true;
   for (const key of [
     "ArrowUp",
     "F1",
@@ -44,7 +57,7 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
   ]) {
     await game.press(key);
   }
-  await game.page.waitForTimeout(200);
+  await game.page.wait(200);
   assert.equal((await game.rows())[result + 5], FINAL_PROMPT, "no key but Enter ends the wait");
   assert.equal(await game.lastRowStartingWith(END_TEXT), -1);
 
@@ -56,6 +69,6 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
   await game.waitForText("mettere la 1ª ");
   assert.equal(await game.page.title(), TITLE);
   await game.startBattle(FLEET);
-  assert.equal(await game.mark("A1"), " ", "the new game has no shots yet");
-  assert.deepEqual(game.errors, []);
+  await game.waitForMark("A1", " "); // the new game has no shots yet
+  assert.deepEqual(await game.errors(), []);
 });

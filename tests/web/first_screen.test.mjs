@@ -34,15 +34,15 @@ test("draws the board row by row in a terminal of 80 columns, titles the page an
   assert.deepEqual(rows.slice(FIRST_ROW_BELOW_BOARD, 23), ["", FIRST_PROMPT, ""]);
   assert.deepEqual(await game.cursor(), { row: 21, column: [...FIRST_PROMPT].length + 1 });
   assert.equal(await game.page.title(), TITLE);
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
 });
 
 // The page and then its service worker, which keeps every file for offline.
 test("loads every file of the site, from its subfolder, and nothing else", async () => {
   const site = await serveSite();
   const game = await GamePage.open(shared.browser, site);
-  await game.page.evaluate(() => navigator.serviceWorker.ready);
-  await game.page.waitForLoadState("networkidle");
+  await game.page.evaluate(() => navigator.serviceWorker?.ready);
+  await site.settled();
   await site.close();
   const fetched = new Set(
     site.requests.map((file) => file.slice(SUBFOLDER.length) || "index.html"),
@@ -55,11 +55,17 @@ test("loads every file of the site, from its subfolder, and nothing else", async
   }
 });
 
-test("takes keys without a click, since the terminal has the focus", async () => {
+test("takes keys without a click, since the terminal has the focus, and after a click on it", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
   await game.typeLine("a1");
   await game.waitForText("mettere la 2ª ");
   assert.equal(await game.mark("A1"), "+");
+
+  const legend = await game.pointAt(1, "  ╔═╦═╦═╦═╦═╦═╦═╦═╦═╗ ".length);
+  await game.page.click(legend.x, legend.y);
+  await game.typeLine("a2");
+  await game.waitForText("mettere la 3ª ");
+  assert.equal(await game.mark("A2"), "+");
 });
 
 test("leaves the browser's own keys to the browser and takes the others", async () => {

@@ -1,12 +1,15 @@
 // The built site served from a subfolder of a small static server, played in
-// Debian's Chromium, and the terminal's rows read back as the player sees them.
-import { execFileSync } from "node:child_process";
+// the engine that TORLESK_WEB_ENGINE names, and the terminal's rows read
+// back as the player sees them.
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { after, before } from "node:test";
+import { after, afterEach, before } from "node:test";
 import { chromium } from "playwright-core";
+import { ENGINE, chromiumOptions, launchBrowser } from "./engines.mjs";
+
+export { ENGINE, PlaywrightPage, lacks, launchBrowser } from "./engines.mjs";
 
 export const BUILD_DIR = path.resolve(process.env.TORLESK_WEB_BUILD_DIR ?? "build-web");
 export const SITE_DIR = path.join(BUILD_DIR, "site");
@@ -20,6 +23,9 @@ export const FINAL_PROMPT = "Premi Invio per uscire . . .";
 export const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
 export const COMPUTER_PLACEMENT_MS = 30000;
 const SCREEN_MS = 10000;
+// Often enough not to slow a test, seldom enough to leave the processors to
+// the browsers: a look at the rows is a round trip to the engine.
+const POLL_MS = 50;
 
 const CONTENT_TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -33,10 +39,15 @@ const CONTENT_TYPES = {
 
 // Serves the site (or another folder) below SUBFOLDER and nothing else;
 // `requests` lists every path asked for, and `serve` puts another folder at
-// the same address.
+// the same address. With `offline` set it drops every connection, as a lost
+// network would.
 export async function serveSite(root = SITE_DIR) {
   const requests = [];
   const server = http.createServer((request, response) => {
+    if (site.offline) {
+      request.socket.destroy();
+      return;
+    }
     const wanted = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
     requests.push(wanted);
     const file = wanted.endsWith("/") ? `${wanted}index.html` : wanted;
@@ -54,9 +65,10 @@ export async function serveSite(root = SITE_DIR) {
     });
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return {
+  const site = {
     url: `http://127.0.0.1:${server.address().port}${SUBFOLDER}`,
     requests,
+    offline: false,
     serve: (folder) => {
       root = folder;
     },
@@ -65,45 +77,31 @@ export async function serveSite(root = SITE_DIR) {
         server.close(resolve);
         server.closeAllConnections();
       }),
+    // Until no file has been asked for over `ms`.
+    async settled(ms = 500) {
+      for (let count = -1; count !== requests.length;) {
+        count = requests.length;
+        await new Promise((resolve) => setTimeout(resolve, ms));
+      }
+    },
   };
+  return site;
 }
 
 // One server and one browser for the tests of a file: started before the
-// first, closed after the last.
+// first, closed after the last; the pages of a test are closed after it.
 export function useSiteAndBrowser() {
   const shared = {};
   before(async () => {
     shared.site = await serveSite();
-    shared.browser = await launchChromium();
+    shared.browser = await launchBrowser();
   });
+  afterEach(() => shared.browser.closePages());
   after(async () => {
-    await shared.browser.close();
-    await shared.site.close();
+    await shared.browser?.close();
+    await shared.site?.close();
   });
   return shared;
-}
-
-export function chromiumPath() {
-  return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
-}
-
-function chromiumOptions() {
-  return {
-    executablePath: chromiumPath(),
-    args: [
-      "--headless",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
-  };
-}
-
-export function launchChromium() {
-  return chromium.launch(chromiumOptions());
 }
 
 // A browser with a profile on disk, as a player's is: some features, such
@@ -135,15 +133,23 @@ export function buildSettings(buildDir = BUILD_DIR) {
   };
 }
 
-// The screens the page is played on: Playwright's context options.
-const PHONE = { isMobile: true, hasTouch: true };
+// The screens the page is played on, each with what of a phone the engine
+// can emulate: in Firefox a phone is its size and pixel density, in WebKit
+// its size alone.
+function screenOf(viewport, deviceScaleFactor, phone = false) {
+  const profile = { viewport };
+  if (deviceScaleFactor && ENGINE.can.deviceScale) profile.deviceScaleFactor = deviceScaleFactor;
+  if (phone && ENGINE.can.mobile) profile.mobile = true;
+  if (phone && ENGINE.can.touch) profile.touch = true;
+  return profile;
+}
 export const PROFILES = {
-  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, ...PHONE },
-  "second phone": { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, ...PHONE },
-  tablet: { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, ...PHONE },
-  desktop: { viewport: { width: 1280, height: 800 } },
-  "small window": { viewport: { width: 700, height: 500 } },
-  "phone sideways": { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, ...PHONE },
+  phone: screenOf({ width: 390, height: 844 }, 3, true),
+  "second phone": screenOf({ width: 412, height: 915 }, 2.625, true),
+  tablet: screenOf({ width: 820, height: 1180 }, 2, true),
+  desktop: screenOf({ width: 1280, height: 800 }),
+  "small window": screenOf({ width: 700, height: 500 }),
+  "phone sideways": screenOf({ width: 844, height: 390 }, 3, true),
 };
 
 const NAMED_KEYS = { 8: "Backspace", 9: "Tab", 13: "Enter", 27: "Escape" };
@@ -156,42 +162,38 @@ export function keyForCode(code) {
   throw new Error(`no key on a keyboard types the code ${code}`);
 }
 
-// Lets the page tell the test of every breach of its security policy.
-function reportViolations() {
-  document.addEventListener("securitypolicyviolation", (event) =>
-    window.reportViolation(`${event.violatedDirective} refused ${event.blockedURI}`),
-  );
-}
-
-// One game's page, with what its terminal shows, in a context of its own
-// when a profile (context options) is given; `errors` collects the page's
-// uncaught errors and the breaches of its security policy, `logged` what it
-// wrote to the console as errors. `browser` may also be a context.
+// One game's page, with what its terminal shows; `errors()` gives the page's
+// uncaught errors and the breaches of its security policy, `logged()` what
+// it wrote to the console as errors.
 export class GamePage {
-  static async open(browser, site, profile) {
-    const game = await GamePage.load(browser, site, profile);
+  static async open(browser, site, options) {
+    const game = await GamePage.load(browser, site, options);
     await game.waitForFirstPrompt();
     return game;
   }
 
-  // The page, not waiting for the game.
-  static async load(browser, site, profile) {
-    const page = await (profile
-      ? (await browser.newContext(profile)).newPage()
-      : browser.newPage());
-    const game = new GamePage(page);
-    page.on("pageerror", (error) => game.errors.push(error.message));
-    page.on("console", (message) => message.type() === "error" && game.logged.push(message.text()));
-    await page.exposeFunction("reportViolation", (text) => game.errors.push(text));
-    await page.addInitScript(reportViolations);
+  // The page, not waiting for the game; `options` as the engine's newPage
+  // takes them.
+  static async load(browser, site, options) {
+    return GamePage.visit(await browser.newPage(options), site);
+  }
+
+  // The game at `site` in a page already open.
+  static async visit(page, site) {
     await page.goto(site.url);
-    return game;
+    return new GamePage(page);
   }
 
   constructor(page) {
     this.page = page;
-    this.errors = [];
-    this.logged = [];
+  }
+
+  errors() {
+    return this.page.errors();
+  }
+
+  logged() {
+    return this.page.logged();
   }
 
   waitForFirstPrompt() {
@@ -201,7 +203,8 @@ export class GamePage {
   // The lines on the terminal's screen, each line the terminal wrapped as
   // one: a narrow terminal breaks the game's long lines.
   rows() {
-    return this.page.$$eval(".xterm-rows > div", (rows) => {
+    return this.page.evaluate(() => {
+      const rows = [...document.querySelectorAll(".xterm-rows > div")];
       const terminal = globalThis.torleskTerminal;
       const buffer = terminal.buffer.active;
       const lines = [];
@@ -226,11 +229,11 @@ export class GamePage {
   // Where the characters at [row, column] spots of the screen are drawn, in
   // CSS pixels of the page: { text, left, top, right, bottom } each.
   characterBoxes(spots) {
-    return this.page.$$eval(
-      ".xterm-rows > div",
-      (rows, spots) =>
+    return this.page.evaluate(
+      (spots) =>
         spots.map(([row, column]) => {
-          const walker = document.createTreeWalker(rows[row], NodeFilter.SHOW_TEXT);
+          const rowDiv = document.querySelectorAll(".xterm-rows > div")[row];
+          const walker = document.createTreeWalker(rowDiv, NodeFilter.SHOW_TEXT);
           for (let left = column, node = walker.nextNode(); node; node = walker.nextNode()) {
             if (left < node.length) {
               const range = document.createRange();
@@ -265,8 +268,8 @@ export class GamePage {
     const x = box.left + width * (0.5 + at[0]);
     const y = box.top + height * (0.5 + at[1]);
     const hasTouch = await this.page.evaluate(() => navigator.maxTouchPoints > 0);
-    if (hasTouch) await this.page.touchscreen.tap(x, y);
-    else await this.page.mouse.click(x, y);
+    if (hasTouch) await this.page.playwright.touchscreen.tap(x, y);
+    else await this.page.click(x, y);
   }
 
   async screen() {
@@ -275,7 +278,8 @@ export class GamePage {
 
   // Row and column of the cursor, both from 0.
   cursor() {
-    return this.page.$eval(".xterm-rows", (rows) => {
+    return this.page.evaluate(() => {
+      const rows = document.querySelector(".xterm-rows");
       const cursor = rows.querySelector(".xterm-cursor");
       const row = [...rows.children].indexOf(cursor.parentElement);
       let column = 0;
@@ -284,6 +288,46 @@ export class GamePage {
       }
       return { row, column };
     });
+  }
+
+  // The middle of the character at a row and column of the terminal, in
+  // the page's coordinates, for a click or a tap.
+  async pointAt(row, column) {
+    const box = await this.characterBox(row, column);
+    return { x: (box.left + box.right) / 2, y: (box.top + box.bottom) / 2 };
+  }
+
+  // Watches from now on, in the page itself, for a row that matches
+  // `pattern`, so that a row shown for a moment is caught however slowly the
+  // engine answers; the function returned waits for it and gives the rows
+  // as they were then.
+  async watchForRow(pattern, what) {
+    await this.page.evaluate((source) => {
+      const pattern = new RegExp(source);
+      const rows = document.querySelector(".xterm-rows");
+      window.torleskRowsSeen = null;
+      const look = () => {
+        const texts = [...rows.children].map((row) =>
+          row.textContent.replace(/\u00a0/g, " ").trimEnd(),
+        );
+        if (!texts.some((text) => pattern.test(text))) return;
+        window.torleskRowsSeen = texts;
+        observer.disconnect();
+      };
+      const observer = new MutationObserver(look);
+      observer.observe(rows, { childList: true, subtree: true, characterData: true });
+      look();
+    }, pattern.source);
+    return async () => {
+      const deadline = Date.now() + SCREEN_MS;
+      for (;;) {
+        const seen = await this.page.evaluate(() => window.torleskRowsSeen);
+        if (seen) return seen;
+        if (Date.now() > deadline)
+          throw new Error(`no row showed ${what}:\n${await this.screen()}`);
+        await this.page.wait(POLL_MS);
+      }
+    };
   }
 
   // Waits until some row passes `test`; its index.
@@ -295,7 +339,7 @@ export class GamePage {
       if (Date.now() > deadline) {
         throw new Error(`no row shows ${what}:\n${await this.screen()}`);
       }
-      await this.page.waitForTimeout(20);
+      await this.page.wait(POLL_MS);
     }
   }
 
@@ -309,13 +353,17 @@ export class GamePage {
     return rows.findLastIndex((row) => row.startsWith(text));
   }
 
+  type(text) {
+    return this.page.type(text);
+  }
+
   async typeLine(text) {
-    await this.page.keyboard.type(text);
-    await this.page.keyboard.press("Enter");
+    await this.page.type(text);
+    await this.page.press("Enter");
   }
 
   press(key) {
-    return this.page.keyboard.press(key);
+    return this.page.press(key);
   }
 
   // The mark drawn on a cell such as "B7".
@@ -341,7 +389,7 @@ export class GamePage {
   // string reaches the terminal in one piece, as a paste would).
   async computerShips(settings, presses = settings.hiddenKeys.map(keyForCode)) {
     await this.typeLine(settings.hiddenWord);
-    if (typeof presses === "string") await this.page.keyboard.insertText(presses);
+    if (typeof presses === "string") await this.page.insertText(presses);
     else for (const key of presses) await this.press(key);
     const listing = (row, y, rows) =>
       rows[y - 2]?.endsWith(`: ${settings.hiddenWord}`) &&
@@ -364,9 +412,10 @@ export class GamePage {
   async waitForMark(cell, mark) {
     const deadline = Date.now() + SCREEN_MS;
     while ((await this.mark(cell)) !== mark) {
-      if (Date.now() > deadline)
+      if (Date.now() > deadline) {
         throw new Error(`${cell} shows no ${mark}:\n${await this.screen()}`);
-      await this.page.waitForTimeout(20);
+      }
+      await this.page.wait(POLL_MS);
     }
   }
 }

@@ -3,8 +3,8 @@
 // as the hidden command's keys (make test-web builds it).
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { FLEET, GamePage, buildSettings, launchChromium, serveSite } from "./harness.mjs";
+import { after, afterEach, before, test } from "node:test";
+import { FLEET, GamePage, buildSettings, launchBrowser, serveSite } from "./harness.mjs";
 
 const BUILD_DIR = process.env.TORLESK_WEB_KEYS_BUILD_DIR;
 const skip = !BUILD_DIR && "needs TORLESK_WEB_KEYS_BUILD_DIR, the second site of make test-web";
@@ -17,8 +17,9 @@ before(async () => {
   settings = buildSettings(BUILD_DIR);
   assert.deepEqual(settings.hiddenKeys, [224, 72, 27], "the up arrow (0xE0 72), then Escape");
   site = await serveSite(path.join(path.resolve(BUILD_DIR), "site"));
-  browser = await launchChromium();
+  browser = await launchBrowser();
 });
+afterEach(() => browser?.closePages());
 after(async () => {
   await browser?.close();
   await site?.close();
@@ -35,5 +36,5 @@ test("takes the up arrow as 0xE0 72 and Escape alone as 27, but not Home", { ski
 
   const ships = await game.computerShips(settings, ["ArrowUp", "Escape"]);
   assert.equal(ships.length, 10);
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
 });

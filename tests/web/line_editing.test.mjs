@@ -20,7 +20,7 @@ async function placeFleet(game) {
 
 test("erases a character of two bytes whole with Backspace", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
-  await game.page.keyboard.type("è");
+  await game.type("è");
   await game.waitForRow((row) => row.endsWith("1ª nave: è"), "è echoed");
   await game.press("Backspace");
   await game.typeLine("A1");
@@ -30,7 +30,7 @@ test("erases a character of two bytes whole with Backspace", async () => {
 
 test("ends the input at Ctrl-D on an empty line only", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
-  await game.page.keyboard.type("A");
+  await game.type("A");
   await game.press("Control+d");
   await game.press("Backspace");
   await game.waitForRow((row) => row.endsWith("1ª nave:"), "the line empty again");
@@ -53,20 +53,23 @@ test("ends the run at Ctrl-C, even while the computer pauses", async () => {
   await game.press("Control+c");
   const end = await game.waitForRow((row) => row === END_TEXT, "the end text");
   assert.match((await game.rows())[end - 1], /^E' alla nave numero \d+\^C$/);
-  await game.page.waitForTimeout(1500);
+  await game.page.wait(1500);
   assert.equal(await game.lastRowStartingWith(SHOT_PROMPT), -1, "the game stays ended");
   await game.press("Enter");
   await game.waitForText("mettere la 1ª ");
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
 });
 
 test("echoes a shot typed while the computer places its fleet and fires it at the prompt", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
   await placeFleet(game);
+  const placing = await game.watchForRow(/^E' alla nave numero \d+$/, "the computer placing");
   await game.typeLine("S");
-  await game.page.keyboard.type("E5");
-  await game.waitForRow((row) => /^E' alla nave numero \d+E5$/.test(row), "E5 echoed in the pause");
-  assert.equal(await game.lastRowStartingWith(SHOT_PROMPT), -1, "the computer is still placing");
+  await placing();
+  const echoed = await game.watchForRow(/^E' alla nave numero \d+E5$/, "E5 echoed in the pause");
+  await game.type("E5");
+  const rows = await echoed();
+  assert.ok(!rows.some((row) => row.startsWith(SHOT_PROMPT)), "the computer is still placing");
   await game.press("Enter");
   await game.waitForRow(
     (row) => /^Hai (colpito!|fatto acqua)$/.test(row),

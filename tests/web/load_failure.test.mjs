@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { END_TEXT, GamePage, serveSite, siteCopy, useSiteAndBrowser } from "./harness.mjs";
+import { ENGINE, END_TEXT, GamePage, serveSite, siteCopy, useSiteAndBrowser } from "./harness.mjs";
 import { withTrap } from "./wasm_trap.mjs";
 
 const LOAD_FAILURE = "Non e' stato possibile caricare il gioco. Ricarica la pagina.";
@@ -52,11 +52,20 @@ for (const [broken, error, breakSite] of BROKEN_SITES) {
         (await game.rows()).filter((row) => row),
         [LOAD_FAILURE],
       );
-      assert.ok(
-        game.logged.some((text) => error.test(text)),
-        game.logged.join("\n"),
+      // What is logged during the load, where the driver sees it.
+      if (ENGINE.can.errorsFromLoad) {
+        const logged = await game.logged();
+        assert.ok(
+          logged.some((text) => error.test(text)),
+          logged.join("\n"),
+        );
+      }
+      // Firefox reports a module it refuses as an error of the page itself.
+      const errors = await game.errors();
+      assert.deepEqual(
+        errors.filter((text) => !error.test(text)),
+        [],
       );
-      assert.deepEqual(game.errors, []);
     } finally {
       await site.close();
     }
@@ -84,9 +93,10 @@ for (const [when, name, act] of TRAPS) {
       const game = await GamePage.open(shared.browser, site);
       await act(game);
       await game.waitForRow((row) => row === END_TEXT, "the end text");
+      const logged = await game.logged();
       assert.ok(
-        game.logged.some((text) => /RuntimeError: unreachable/.test(text)),
-        game.logged.join("\n"),
+        logged.some((text) => /RuntimeError: unreachable/i.test(text)),
+        logged.join("\n"),
       );
       await game.press("Enter");
       await game.waitForRow(
@@ -94,7 +104,7 @@ for (const [when, name, act] of TRAPS) {
           y === 21 && row.startsWith("Inserisci le coordinate") && !rows.includes(END_TEXT),
         "a new game",
       );
-      assert.deepEqual(game.errors, []);
+      assert.deepEqual(await game.errors(), []);
     } finally {
       await site.close();
     }

@@ -25,7 +25,7 @@ test("places ten ships past refused entries, with a line mended by Backspace and
   await game.waitForText("Le coordinate inserite contengono errori.");
   assert.equal(await game.page.evaluate(() => window.bells), 1, "the bell flashes once");
 
-  await game.page.keyboard.type("A7");
+  await game.type("A7");
   await game.waitForRow((row) => row.endsWith("1ª nave: A7"), "A7 echoed");
   await game.press("Backspace");
   await game.waitForRow((row) => row.endsWith("1ª nave: A"), "A7 less its 7");
@@ -34,7 +34,7 @@ test("places ten ships past refused entries, with a line mended by Backspace and
   assert.equal(await game.mark("A1"), "+");
   assert.equal(await game.mark("A7"), " ");
 
-  await game.page.keyboard.type("C3 C4");
+  await game.type("C3 C4");
   await game.press("Control+u");
   await game.waitForRow((row) => row.endsWith("2ª nave:"), "the line erased");
   await game.typeLine("a1");

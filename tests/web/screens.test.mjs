@@ -64,32 +64,32 @@ for (const [name, profile] of Object.entries(PROFILES)) {
     const { columns, rows, fontSize } = await game.size();
     const { width, height } = profile.viewport;
     t.diagnostic(`${name} ${width}x${height}: ${fontSize} px, ${columns} columns, ${rows} rows`);
-    assert.deepEqual(game.errors, []);
+    assert.deepEqual(await game.errors(), []);
   });
 }
 
 test("shows the notice at the next move in a window too small, and goes on once it grows", async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
-  await game.page.setViewportSize({ width: 320, height: 220 });
-  await game.page.waitForTimeout(200);
+  await game.page.resize({ width: 320, height: 220 });
+  await game.page.wait(200);
   assert.ok(!(await game.rows()).includes(NOTICE), "no notice before the next move");
 
   await game.typeLine("A1");
   await game.waitForRow((row) => row === NOTICE, "the notice");
   await game.typeLine("B2"); // kept for the next prompt
-  await game.page.waitForTimeout(200);
-  await game.page.setViewportSize({ width: 1280, height: 800 });
+  await game.page.wait(200);
+  await game.page.resize({ width: 1280, height: 800 });
   await game.waitForText("mettere la 3ª ");
   assert.equal(await game.mark("A1"), "+");
   assert.equal(await game.mark("B2"), "+");
   assert.ok(!(await game.rows()).includes(NOTICE));
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
 });
 
 test("keeps the line being typed, rewrapped, through a resize in the middle of a prompt", async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
-  await game.page.keyboard.type("B");
-  await game.page.setViewportSize({ width: 390, height: 600 });
+  await game.type("B");
+  await game.page.resize({ width: 390, height: 600 });
   await game.waitForRow(
     (row) => row.endsWith("in cui ci vuoi mettere la 1ª nave: B"),
     "the typed line whole",

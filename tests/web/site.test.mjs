@@ -8,7 +8,9 @@ import path from "node:path";
 import { test } from "node:test";
 import {
   GamePage,
+  PlaywrightPage,
   SITE_DIR,
+  lacks,
   launchChromiumWithProfile,
   serveSite,
   useSiteAndBrowser,
@@ -26,69 +28,74 @@ function workerActive(page) {
   return page.evaluate(async () => (await navigator.serviceWorker.ready).active.state);
 }
 
-test("is installable, with the icon drawn at 192 and 512 pixels and as a drawing", async () => {
-  const context = await launchChromiumWithProfile();
-  try {
-    const page = await context.newPage();
-    await page.goto(shared.site.url);
-    await workerActive(page);
-    const session = await context.newCDPSession(page);
-    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
-    assert.deepEqual(installabilityErrors, []);
+test(
+  "is installable, with the icon drawn at 192 and 512 pixels and as a drawing",
+  { skip: lacks("devtools") },
+  async () => {
+    const context = await launchChromiumWithProfile();
+    try {
+      const page = await context.newPage();
+      await page.goto(shared.site.url);
+      await workerActive(page);
+      const session = await context.newCDPSession(page);
+      const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+      assert.deepEqual(installabilityErrors, []);
 
-    const icons = await page.evaluate(async () => {
-      const link = document.querySelector("link[rel=manifest]");
-      const manifest = await (await fetch(link.href)).json();
-      const favicon = document.querySelector("link[rel=icon]").getAttribute("href");
-      return Promise.all(
-        manifest.icons.map(async ({ src, sizes }) => {
-          const image = new Image();
-          image.src = new URL(src, link.href);
-          await image.decode();
-          // The red of the hit, in the lower right corner of the drawing.
-          const canvas = document.createElement("canvas");
-          canvas.width = canvas.height = 64;
-          const context2d = canvas.getContext("2d");
-          context2d.drawImage(image, 0, 0, 64, 64);
-          const [red, green, blue] = context2d.getImageData(52, 52, 1, 1).data;
-          const size = `${image.naturalWidth}x${image.naturalHeight}`;
-          return { src, sizes, size, hit: [red, green, blue], favicon: src === favicon };
-        }),
+      const icons = await page.evaluate(async () => {
+        const link = document.querySelector("link[rel=manifest]");
+        const manifest = await (await fetch(link.href)).json();
+        const favicon = document.querySelector("link[rel=icon]").getAttribute("href");
+        return Promise.all(
+          manifest.icons.map(async ({ src, sizes }) => {
+            const image = new Image();
+            image.src = new URL(src, link.href);
+            await image.decode();
+            // The red of the hit, in the lower right corner of the drawing.
+            const canvas = document.createElement("canvas");
+            canvas.width = canvas.height = 64;
+            const context2d = canvas.getContext("2d");
+            context2d.drawImage(image, 0, 0, 64, 64);
+            const [red, green, blue] = context2d.getImageData(52, 52, 1, 1).data;
+            const size = `${image.naturalWidth}x${image.naturalHeight}`;
+            return { src, sizes, size, hit: [red, green, blue], favicon: src === favicon };
+          }),
+        );
+      });
+      assert.deepEqual(
+        icons.map(({ src, sizes }) => [src, sizes]),
+        [
+          ["torlesk-192.png", "192x192"],
+          ["torlesk-512.png", "512x512"],
+          ["torlesk.svg", "any"],
+        ],
       );
-    });
-    assert.deepEqual(
-      icons.map(({ src, sizes }) => [src, sizes]),
-      [
-        ["torlesk-192.png", "192x192"],
-        ["torlesk-512.png", "512x512"],
-        ["torlesk.svg", "any"],
-      ],
-    );
-    for (const { src, sizes, size, hit, favicon } of icons) {
-      assert.ok(src.endsWith(".svg") ? favicon : size === sizes, JSON.stringify(icons));
-      assert.ok(hit[0] > 200 && hit[1] < 120 && hit[2] < 100, `the hit's red in ${src}`);
+      for (const { src, sizes, size, hit, favicon } of icons) {
+        assert.ok(src.endsWith(".svg") ? favicon : size === sizes, JSON.stringify(icons));
+        assert.ok(hit[0] > 200 && hit[1] < 120 && hit[2] < 100, `the hit's red in ${src}`);
+      }
+    } finally {
+      await context.close();
     }
-  } finally {
-    await context.close();
-  }
-});
+  },
+);
 
-test("after one visit reloads and plays with no network at all", async () => {
+test("after one visit reloads and plays with no network at all", async (t) => {
   const site = await serveSite();
-  const context = await shared.browser.newContext();
   try {
-    const game = await GamePage.open(context, site);
+    const game = await GamePage.open(shared.browser, site);
+    if (!(await game.page.evaluate(() => "serviceWorker" in navigator))) {
+      t.skip(`${shared.browser.engine.name} gives a page on 127.0.0.1 no service worker`);
+      return;
+    }
     await workerActive(game.page);
-    await site.close();
-    await context.setOffline(true);
-    await game.page.reload();
+    site.offline = true;
+    await game.page.goto(site.url);
     await game.waitForFirstPrompt();
     await game.typeLine("C3");
     await game.waitForText("mettere la 2ª ");
     assert.equal(await game.mark("C3"), "+");
-    assert.deepEqual(game.errors, []);
+    assert.deepEqual(await game.errors(), []);
   } finally {
-    await context.close();
     await site.close();
   }
 });
@@ -101,7 +108,8 @@ async function visit(context, site) {
     bodies[response.url().slice(site.url.length) || "index.html"] = response.body();
   };
   context.on("response", record);
-  const game = await GamePage.open(context, site);
+  const game = await GamePage.visit(await PlaywrightPage.open(context), site);
+  await game.waitForFirstPrompt();
   context.off("response", record);
   const files = {};
   for (const [file, body] of Object.entries(bodies)) files[file] = sha256(await body);
@@ -134,22 +142,26 @@ function workerWaiting(page, scope, waiting) {
 
 test(
   "takes a rebuilt site at the same address in the background, whole, for the next visit",
-  { skip: !KEYS_SITE && "needs TORLESK_WEB_KEYS_BUILD_DIR, the second site of make test-web" },
+  {
+    skip:
+      lacks("devtools") ||
+      (!KEYS_SITE && "needs TORLESK_WEB_KEYS_BUILD_DIR, the second site of make test-web"),
+  },
   async () => {
     const rebuilt = path.join(path.resolve(KEYS_SITE), "site");
     assert.notEqual(fileOf(SITE_DIR, "torlesk.wasm"), fileOf(rebuilt, "torlesk.wasm"));
     const site = await serveSite();
-    const context = await shared.browser.newContext();
+    const context = await shared.browser.playwright.newContext();
     try {
       const first = await visit(context, site);
       await workerActive(first.game.page);
-      await first.game.page.close();
+      await first.game.page.playwright.close();
       site.serve(rebuilt);
 
       const second = await visit(context, site);
       await workerWaiting(second.game.page, site.url, true);
       assertFilesOf(SITE_DIR, second.files);
-      await second.game.page.close();
+      await second.game.page.playwright.close();
       // From a page of the same host outside the site, until the new worker
       // has taken over.
       const outside = await context.newPage();
@@ -160,7 +172,8 @@ test(
       assertFilesOf(rebuilt, third.files);
       await third.game.typeLine("C3");
       await third.game.waitForText("mettere la 2ª ");
-      assert.deepEqual([...first.game.errors, ...second.game.errors, ...third.game.errors], []);
+      const errors = [first, second, third].map((visit) => visit.game.page.pageErrors);
+      assert.deepEqual(errors.flat(), []);
     } finally {
       await context.close();
       await site.close();
@@ -177,13 +190,15 @@ test("holds to its security policy: no inline script, no eval, no image from els
     setTimeout("window.ran = 'eval';");
     new Image().src = "http://127.0.0.2:9/elsewhere.png";
   });
-  for (const deadline = Date.now() + 5000; game.errors.length < 3 && Date.now() < deadline;) {
-    await game.page.waitForTimeout(20);
+  let errors = [];
+  for (const deadline = Date.now() + 5000; errors.length < 3 && Date.now() < deadline;) {
+    await game.page.wait(20);
+    errors = await game.errors();
   }
-  assert.deepEqual(game.errors.sort(), [
+  assert.deepEqual(errors.sort(), [
     "img-src refused http://127.0.0.2:9/elsewhere.png",
     "script-src refused eval",
     "script-src-elem refused inline",
   ]);
-  assert.equal(await game.page.evaluate(() => window.ran), undefined);
+  assert.equal(await game.page.evaluate(() => window.ran ?? "nothing"), "nothing");
 });

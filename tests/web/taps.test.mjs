@@ -27,7 +27,7 @@ const TAP_SPOTS = [
 
 test("plays a whole game on a phone by tapping cells, with keys only for S and the hidden command", async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.phone);
-  await game.page.keyboard.type("zz"); // a tap erases what is typed first
+  await game.type("zz"); // a tap erases what is typed first
   for (const [k, cell] of FLEET.entries()) {
     await game.tapCell(cell, TAP_SPOTS[k % TAP_SPOTS.length]);
     if (k < 9) await game.waitForText(`mettere la ${k + 2}ª `);
@@ -43,14 +43,14 @@ test("plays a whole game on a phone by tapping cells, with keys only for S and t
     await game.waitForMark(ship, "X");
   }
   await game.waitForText(FINAL_PROMPT);
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
 });
 
 test("types nothing at a key read or a tap beside the board, and a mouse selection is no click", async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
   await game.startBattle(FLEET);
   await game.typeLine(settings.hiddenWord);
-  await game.page.waitForTimeout(100);
+  await game.page.wait(100);
   await game.tapCell("C3"); // the game reads keys, not a line
   const [first, ...rest] = settings.hiddenKeys;
   await game.press(String.fromCharCode(first));
@@ -60,14 +60,15 @@ test("types nothing at a key read or a tap beside the board, and a mouse selecti
 
   const from = await game.cellBox("D2");
   const to = await game.cellBox("D6");
-  await game.page.mouse.move(from.left + 2, from.top + 4);
-  await game.page.mouse.down();
-  await game.page.mouse.move(to.right - 2, to.top + 4, { steps: 5 });
-  await game.page.mouse.up();
-  await game.page.waitForTimeout(200);
+  await game.page.drag(
+    { x: from.left + 2, y: from.top + 4 },
+    { x: to.right - 2, y: to.top + 4 },
+    5,
+  );
+  await game.page.wait(200);
   assert.equal(await game.mark("D2"), " ");
   assert.equal(await game.mark("D6"), " ");
   const rows = await game.rows();
   assert.equal(rows.at(await game.lastRowStartingWith("ria (inserisci")), SHOT_PROMPT.trimEnd());
-  assert.deepEqual(game.errors, []);
+  assert.deepEqual(await game.errors(), []);
 });

@@ -1,0 +1,77 @@
+// The first prompt in the engines beside Chromium, each against the baseline
+// page in the same engine. Classic WebDriver runs no script before a page's
+// own, so the watch on the rows goes into copies of both pages instead, as
+// their first script: the same in every engine.
+import fs from "node:fs";
+import path from "node:path";
+import { ENGINES } from "./engines.mjs";
+import { BUILD_DIR, serveSite } from "./harness.mjs";
+
+const WATCHED_DIR = path.join(BUILD_DIR, "bench-engines");
+const WATCH_FILE = "first-prompt.js";
+const PROMPT_MS = 30000;
+
+function watchedCopy(from, name, watch) {
+  const to = path.join(WATCHED_DIR, name);
+  fs.rmSync(to, { recursive: true, force: true });
+  fs.cpSync(from, to, { recursive: true });
+  fs.writeFileSync(path.join(to, WATCH_FILE), `(${watch})();\n`);
+  const index = path.join(to, "index.html");
+  const html = fs.readFileSync(index, "utf8");
+  fs.writeFileSync(index, html.replace("<head>", `<head>\n<script src="${WATCH_FILE}"></script>`));
+  return to;
+}
+
+// A load in a fresh page: the page's clock when the rows showed the prompt.
+async function firstPromptMs(browser, url) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(url);
+    const deadline = Date.now() + PROMPT_MS;
+    for (;;) {
+      const ms = await page.evaluate(() => window.firstPromptMs ?? null);
+      if (ms !== null) return ms;
+      if (Date.now() > deadline)
+        throw new Error(`no first prompt in ${browser.engine.name} at ${url}`);
+      await page.wait(20);
+    }
+  } finally {
+    await page.close();
+  }
+}
+
+// For each engine named, `runs` loads of the site and of the baseline, one
+// after the other, after one of each to warm up. `watch` runs in the page
+// and sets window.firstPromptMs.
+export async function firstPromptsInEngines(names, { siteDir, baselineDir, runs, watch }) {
+  const site = await serveSite(watchedCopy(siteDir, "site", watch));
+  const baseline = await serveSite(watchedCopy(baselineDir, "baseline", watch));
+  const measured = [];
+  try {
+    for (const name of names) {
+      const browser = await ENGINES[name].launch();
+      try {
+        const gameMs = [];
+        const baselineMs = [];
+        await firstPromptMs(browser, site.url);
+        await firstPromptMs(browser, baseline.url);
+        for (let run = 0; run < runs; ++run) {
+          gameMs.push(await firstPromptMs(browser, site.url));
+          baselineMs.push(await firstPromptMs(browser, baseline.url));
+        }
+        measured.push({
+          engine: browser.engine.name,
+          version: browser.version,
+          gameMs,
+          baselineMs,
+        });
+      } finally {
+        await browser.close();
+      }
+    }
+  } finally {
+    await site.close();
+    await baseline.close();
+  }
+  return measured;
+}
