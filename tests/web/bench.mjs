@@ -20,6 +20,7 @@ import {
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 15);
 const IDLE_MS = Number(process.env.BENCH_IDLE_MS ?? 5000);
+const IDLE_GRACE_MS = 1500;
 const FIRST_PROMPT_RATIO = 1.3;
 const SITE_LIMIT_BYTES = 250 * 1024;
 const BASELINE_DIR = path.join(BUILD_DIR, "bench-baseline");
@@ -124,7 +125,9 @@ function median(values) {
 // What the page's thread did over IDLE_MS of waiting, in ms: running
 // scripts, and all of its tasks (Chromium's own housekeeping included).
 async function idleWork(page) {
-  await page.waitForTimeout(500); // what the last key drew is drawn
+  // What the last key drew is drawn, and the screen reader's copy of it,
+  // which xterm.js brings up to date at most once a second, is written.
+  await page.waitForTimeout(IDLE_GRACE_MS);
   const session = await page.context().newCDPSession(page);
   await session.send("Performance.enable"); // counts from zero
   await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
