@@ -85,7 +85,37 @@ class Page {
   }
 }
 
-export class PlaywrightPage extends Page {
+// A page of a driver library's context: Playwright's and Puppeteer's mice
+// are the same.
+class LibraryPage extends Page {
+  constructor(context, page) {
+    super();
+    this.context = context;
+    this.driven = page;
+  }
+
+  click(x, y) {
+    return this.driven.mouse.click(x, y);
+  }
+
+  hover(x, y) {
+    return this.driven.mouse.move(x, y);
+  }
+
+  async mouse(from, points) {
+    const mouse = this.driven.mouse;
+    await mouse.move(from.x, from.y);
+    await mouse.down();
+    for (const { x, y } of points) await mouse.move(x, y);
+    await mouse.up();
+  }
+
+  close() {
+    return this.context.close();
+  }
+}
+
+export class PlaywrightPage extends LibraryPage {
   // A new page of a Playwright context, watched from its first script on.
   static async open(context) {
     const page = await context.newPage();
@@ -94,8 +124,7 @@ export class PlaywrightPage extends Page {
   }
 
   constructor(context, page) {
-    super();
-    this.context = context;
+    super(context, page);
     this.playwright = page; // for what only Chromium does: touch, CDP sessions
     page.on("pageerror", (error) => this.pageErrors.push(error.message));
   }
@@ -123,29 +152,9 @@ export class PlaywrightPage extends Page {
   insertText(text) {
     return this.playwright.keyboard.insertText(text);
   }
-
-  click(x, y) {
-    return this.playwright.mouse.click(x, y);
-  }
-
-  hover(x, y) {
-    return this.playwright.mouse.move(x, y);
-  }
-
-  async mouse(from, points) {
-    const mouse = this.playwright.mouse;
-    await mouse.move(from.x, from.y);
-    await mouse.down();
-    for (const { x, y } of points) await mouse.move(x, y);
-    await mouse.up();
-  }
-
-  close() {
-    return this.context.close();
-  }
 }
 
-class PuppeteerPage extends Page {
+class PuppeteerPage extends LibraryPage {
   static async open(context, deviceScaleFactor) {
     const page = await context.newPage();
     await page.evaluateOnNewDocument(watchPage);
@@ -153,8 +162,7 @@ class PuppeteerPage extends Page {
   }
 
   constructor(context, page, deviceScaleFactor) {
-    super();
-    this.context = context;
+    super(context, page);
     this.puppeteer = page;
     this.deviceScaleFactor = deviceScaleFactor;
     // Firefox at times reports a breach of the security policy as an error
@@ -187,26 +195,6 @@ class PuppeteerPage extends Page {
     for (const modifier of modifiers) await keyboard.down(modifier);
     await keyboard.press(key);
     for (const modifier of modifiers.reverse()) await keyboard.up(modifier);
-  }
-
-  click(x, y) {
-    return this.puppeteer.mouse.click(x, y);
-  }
-
-  hover(x, y) {
-    return this.puppeteer.mouse.move(x, y);
-  }
-
-  async mouse(from, points) {
-    const mouse = this.puppeteer.mouse;
-    await mouse.move(from.x, from.y);
-    await mouse.down();
-    for (const { x, y } of points) await mouse.move(x, y);
-    await mouse.up();
-  }
-
-  close() {
-    return this.context.close();
   }
 }
 
