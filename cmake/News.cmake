@@ -1,15 +1,19 @@
 # The newest release in NEWS, the one source of the release notes: its
 # version must be the project's. Sets TORLESK_RELEASE_NOTES (its lines as
 # they stand), TORLESK_RELEASE_EPOCH (its day, in seconds since 1970) and
-# TORLESK_RELEASE_DATE (the same day as a changelog dates it).
+# TORLESK_RELEASE_DATE (the same day as a changelog dates it). Whoever
+# reads the older releases too finds the file's lines in TORLESK_NEWS_LINES
+# and the pattern of a release's first line in TORLESK_NEWS_RELEASE_LINE
+# (version, year, month, day).
 set(_news ${PROJECT_SOURCE_DIR}/NEWS)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_news})
-file(STRINGS ${_news} _news_lines)
-set(_release_line "^([0-9][^ ]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+file(STRINGS ${_news} TORLESK_NEWS_LINES)
+set(TORLESK_NEWS_RELEASE_LINE
+    "^([0-9][^ ]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
 set(TORLESK_RELEASE_NOTES "")
 set(_in_newest FALSE)
-foreach(_line IN LISTS _news_lines)
-  if(_line MATCHES "${_release_line}")
+foreach(_line IN LISTS TORLESK_NEWS_LINES)
+  if(_line MATCHES "${TORLESK_NEWS_RELEASE_LINE}")
     if(_in_newest)
       break()
     endif()
