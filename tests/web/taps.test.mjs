@@ -41,6 +41,8 @@ test("plays a whole game on a phone by tapping cells, with keys only for S and t
   for (const [k, ship] of ships.slice(0, 9).entries()) {
     await game.tapCell(ship, TAP_SPOTS[k % TAP_SPOTS.length]);
     await game.waitForMark(ship, "X");
+    // A tap during the computer's turn types nothing: the next waits for the prompt.
+    if (k < 8) await game.waitForText(SHOT_PROMPT);
   }
   await game.waitForText(FINAL_PROMPT);
   assert.deepEqual(await game.errors(), []);
