@@ -44,6 +44,8 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
     [settings.creditsWeb, "_blank", "noopener"],
   ]);
 
+  // From here on the page needs no server: the next game is a new instance
+  // of the module it already holds.
   shared.site.offline = true;
   for (const key of [
     "ArrowUp",

@@ -581,7 +581,7 @@ export const ENGINES = {
   },
 };
 
-export const ENGINE_NAME = process.env.TORLESK_WEB_ENGINE ?? "chromium";
+const ENGINE_NAME = process.env.TORLESK_WEB_ENGINE ?? "chromium";
 export const ENGINE = ENGINES[ENGINE_NAME];
 if (!ENGINE) {
   throw new Error(
