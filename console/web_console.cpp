@@ -32,9 +32,9 @@ void torlesk_end_run(int status);
 int torlesk_terminal_columns();
 int torlesk_terminal_rows();
 void torlesk_wait_for_resize();
-// Tells the page whether the game waits for a line, which a tap on a cell
-// may type.
-void torlesk_line_wanted(int wanted);
+// Tells the page what the game waits for, so that taps and answer buttons
+// type only what the game would take: one of the kinds below.
+void torlesk_input_wanted(int kind);
 }
 
 namespace torlesk {
@@ -48,6 +48,11 @@ constexpr char kEscape = '\x1b';
 constexpr char kDelete = '\x7f';
 constexpr std::string_view kEraseCharacter = "\b \b";
 constexpr int kInterruptStatus = 130;  // what a shell reports for a run ended by Ctrl-C
+
+// What the game reads, as told to the page.
+constexpr int kReadsNothing = 0;
+constexpr int kReadsLine = 1;
+constexpr int kReadsKey = 2;
 
 void write_to_terminal(std::string_view bytes) {
   if (!bytes.empty()) torlesk_write(bytes.data(), bytes.size());
@@ -172,11 +177,11 @@ class WebConsole : public DeviceConsole {
 
   void write(std::string_view cp437) override { append_cp437_as_utf8(output_, cp437); }
 
-  // While a line is read, a tap on a cell may type one.
+  // While a line is read, a tap on a cell or an answer button may type one.
   bool read_word(std::string& word) override {
-    torlesk_line_wanted(1);
+    torlesk_input_wanted(kReadsLine);
     bool read = DeviceConsole::read_word(word);
-    torlesk_line_wanted(0);
+    torlesk_input_wanted(kReadsNothing);
     return read;
   }
 
@@ -228,7 +233,10 @@ class WebConsole : public DeviceConsole {
   long monotonic_ms() override { return static_cast<long>(emscripten_get_now()); }
 
   // Keys are read raw for one read only, as on a terminal.
-  void set_key_mode(bool on) override { keyboard_.set_raw(on); }
+  void set_key_mode(bool on) override {
+    keyboard_.set_raw(on);
+    torlesk_input_wanted(on ? kReadsKey : kReadsNothing);
+  }
 
   double start_ms_;
   Keyboard keyboard_;
