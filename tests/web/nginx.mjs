@@ -35,8 +35,8 @@ http {
   include /etc/nginx/mime.types;
   default_type application/octet-stream;
   gzip on;
-  log_format paths $uri;
-  access_log access.log paths;
+  log_format sent '$uri $bytes_sent';
+  access_log access.log sent;
   ${temp.map((kind) => `${kind}_temp_path ${kind}-temp;`).join("\n  ")}
   server {
     listen 127.0.0.1:${port};
@@ -95,7 +95,8 @@ async function start(folder, location) {
 
 // Serves the site (or another folder) at `location`, "/" or a path ending
 // in "/"; the same interface as serveSite's, with the paths asked for as
-// nginx logged them, index.html for a folder.
+// nginx logged them, index.html for a folder. `sent` gives each with the
+// bytes sent for it, headers included.
 export async function serveSiteWithNginx(location, root = SITE_DIR) {
   const folder = fs.mkdtempSync(path.join(BUILD_DIR, "nginx-"));
   const link = path.join(folder, "site");
@@ -116,8 +117,15 @@ export async function serveSiteWithNginx(location, root = SITE_DIR) {
   const accessLog = path.join(folder, "access.log");
   return {
     url: `http://127.0.0.1:${running.port}${location}`,
+    get sent() {
+      const lines = fs.readFileSync(accessLog, "utf8").split("\n").filter(Boolean);
+      return lines.map((line) => {
+        const [file, bytes] = line.split(" ");
+        return { file, bytes: Number(bytes) };
+      });
+    },
     get requests() {
-      return fs.readFileSync(accessLog, "utf8").split("\n").filter(Boolean);
+      return this.sent.map(({ file }) => file);
     },
     serve,
     async close() {
