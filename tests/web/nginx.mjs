@@ -2,7 +2,7 @@
 // host publishes it: at the root of a host or under a path. nginx runs
 // unprivileged, on a free loopback port, in a folder of its own in the build
 // folder, and never outlives the process that started it.
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
 import path from "node:path";
@@ -14,8 +14,11 @@ const CONFIG_DIR = fileURLToPath(new URL("../../dist/nginx/", import.meta.url));
 const BROTLI_MODULE = "/usr/lib/nginx/modules/ngx_http_brotli_static_module.so";
 // Whether this nginx sends the site's Brotli copies.
 export const BROTLI = fs.existsSync(BROTLI_MODULE);
-// Debian's nobody and nogroup: what nginx runs as when the tests run as root.
+// Debian's nobody and nogroup: what nginx runs as when the tests run as
+// root, unless the site lies in a folder that nobody may not read.
 const NOBODY = 65534;
+const nobodyReads = (file) =>
+  spawnSync("test", ["-r", file], { uid: NOBODY, gid: NOBODY }).status === 0;
 const START_MS = 10000;
 
 // The http block is Debian's stock one in what matters here: its mime.types
@@ -65,18 +68,17 @@ function connects(port) {
   });
 }
 
-async function start(folder, location) {
+async function start(folder, location, asNobody) {
   const port = await freePort();
   fs.writeFileSync(
     path.join(folder, "nginx.conf"),
     configuration(port, location, `${folder}/site`),
   );
-  const asRoot = process.getuid() === 0;
-  if (asRoot) fs.chownSync(folder, NOBODY, NOBODY);
+  if (asNobody) fs.chownSync(folder, NOBODY, NOBODY);
   const options = ["-p", `${folder}/`, "-c", "nginx.conf", "-e", `${folder}/error.log`];
   const shell = spawn("sh", ["-c", GUARD, "sh", ...options], {
     stdio: ["pipe", "ignore", "ignore"],
-    ...(asRoot && { uid: NOBODY, gid: NOBODY }),
+    ...(asNobody && { uid: NOBODY, gid: NOBODY }),
   });
   const exited = new Promise((resolve) => shell.on("exit", resolve));
   let ended = false;
@@ -105,10 +107,11 @@ export async function serveSiteWithNginx(location, root = SITE_DIR) {
     fs.renameSync(`${link}.new`, link);
   };
   serve(root);
+  const asNobody = process.getuid() === 0 && nobodyReads(path.join(root, "index.html"));
   let running = null;
   try {
     for (let attempt = 0; !running && attempt < 5; ++attempt)
-      running = await start(folder, location);
+      running = await start(folder, location, asNobody);
     if (!running) throw new Error("nginx found no free port");
   } catch (error) {
     fs.rmSync(folder, { recursive: true, force: true });
