@@ -4,7 +4,6 @@
 // folder, and never outlives the process that started it.
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
-import net from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { freePort } from "./engines.mjs";
@@ -60,14 +59,6 @@ const GUARD =
   'exec 3<&0; nginx "$@" </dev/null & nginx=$!; { read -r _ <&3; kill "$nginx"; } & ' +
   'watcher=$!; wait "$nginx"; status=$?; kill "$watcher" 2>/dev/null; exit "$status"';
 
-function connects(port) {
-  return new Promise((resolve) => {
-    const socket = net.connect(port, "127.0.0.1");
-    socket.on("connect", () => resolve(socket.end() && true));
-    socket.on("error", () => resolve(false));
-  });
-}
-
 async function start(folder, location, asNobody) {
   const port = await freePort();
   fs.writeFileSync(
@@ -83,8 +74,9 @@ async function start(folder, location, asNobody) {
   const exited = new Promise((resolve) => shell.on("exit", resolve));
   let ended = false;
   exited.then(() => (ended = true));
+  // nginx writes its pid file once it listens, and never if it cannot.
   for (const deadline = Date.now() + START_MS; !ended && Date.now() < deadline;) {
-    if (await connects(port)) return { port, shell, exited };
+    if (fs.existsSync(path.join(folder, "nginx.pid"))) return { port, shell, exited };
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   shell.stdin.end();
