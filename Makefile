@@ -195,7 +195,8 @@ $(WEB_ENGINES:%=test-web-%): test-web-%:
 
 # The first prompt in each engine against a page that only writes the same
 # screen with xterm.js in that engine; in Chromium also the site's weight
-# gzipped and the processor time while waiting.
+# gzipped, behind nginx a first visit's bytes and the first prompt on a slow
+# link, and the processor time while waiting.
 bench-web: web
 	$(NEED) "the browser benchmark" $(WEB_ENGINE_PACKAGES) $(WEB_SERVER_PACKAGES)
 	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
