@@ -91,6 +91,16 @@ bool holds_cell(const Cells& cells, std::string_view cell) {
   return std::ranges::any_of(cells, [&](const auto& other) { return same_cell(other, cell); });
 }
 
+// The listing of the hidden command, once the game is back at the shot prompt.
+testing::AssertionResult read_listing(Terminal& terminal, std::vector<std::string>& ships) {
+  if (auto idle = terminal.wait_until_idle(); !idle) return idle;
+  int listing = last_row_starting_with(terminal, kShotPromptFirstRow) - 2;
+  if (listing < 0 || !split_listing(terminal.row(listing), ships)) {
+    return testing::AssertionFailure() << "no listing above the prompt:\n" << terminal.dump();
+  }
+  return testing::AssertionSuccess();
+}
+
 }  // namespace
 
 int column_of(std::string_view cell) {
@@ -169,12 +179,17 @@ testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std
   for (const std::string& press : presses) {
     if (auto sent = terminal.send(press); !sent) return sent;
   }
-  if (auto idle = terminal.wait_until_idle(); !idle) return idle;
-  int listing = last_row_starting_with(terminal, kShotPromptFirstRow) - 2;
-  if (listing < 0 || !split_listing(terminal.row(listing), ships)) {
-    return testing::AssertionFailure() << "no listing above the prompt:\n" << terminal.dump();
-  }
-  return testing::AssertionSuccess();
+  return read_listing(terminal, ships);
+}
+
+testing::AssertionResult list_computer_ships_at_once(Terminal& terminal,
+                                                     std::vector<std::string>& ships) {
+  std::vector<std::string> presses;
+  if (auto keys = key_presses_for(settings::hidden_keys, presses); !keys) return keys;
+  std::string burst = typed_line(settings::hidden_word);
+  for (const std::string& press : presses) burst += press;
+  if (auto sent = terminal.send(burst); !sent) return sent;
+  return read_listing(terminal, ships);
 }
 
 testing::AssertionResult win_battle(Terminal& terminal, Input input) {

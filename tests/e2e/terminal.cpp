@@ -14,19 +14,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace torlesk::e2e {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How often a wait looks at the game again while nothing arrives.
 constexpr int kTickMs = 5;
-// Once the game waits, what it wrote reaches us within this much silence.
-constexpr int kQuietMs = 50;
 
 void append_utf8(std::string& out, std::uint32_t code_point) {
   auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
@@ -63,8 +62,18 @@ int exit_code_of(int status) {
   return -1;
 }
 
+std::string proc_file(pid_t pid, const std::string& name) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+long long field_after(const std::string& text, std::string_view label) {
+  std::size_t at = text.find(label);
+  return at == std::string::npos ? 0 : std::atoll(text.c_str() + at + label.size());
+}
+
 // No core file from the signals the tests send.
-[[noreturn]] void run_in_child(const char* program, int go, int piped_input) {
+[[noreturn]] void run_in_child(const Command& command, int go, int piped_input) {
   char byte;
   while (read(go, &byte, 1) < 0 && errno == EINTR) {
   }
@@ -74,7 +83,12 @@ int exit_code_of(int status) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
   unsetenv("LC_ALL");
-  execl(program, program, static_cast<char*>(nullptr));
+  std::vector<char*> arguments;
+  for (const std::string& argument : command.arguments) {
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  }
+  arguments.push_back(nullptr);
+  execv(arguments[0], arguments.data());
   _exit(127);
 }
 
@@ -100,7 +114,10 @@ testing::AssertionResult killed_by(int status, int signal_number) {
 }
 
 Terminal::Terminal(const char* program, int columns, int rows, Input input)
-    : columns_(columns), rows_(rows) {
+    : Terminal(Command{{program}}, columns, rows, input) {}
+
+Terminal::Terminal(const Command& command, int columns, int rows, Input input)
+    : game_is_child_(command.game_is_child), columns_(columns), rows_(rows) {
   vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
@@ -112,10 +129,12 @@ Terminal::Terminal(const char* program, int columns, int rows, Input input)
   }();
   vterm_screen_set_callbacks(screen_, &callbacks, this);
   vterm_screen_reset(screen_, 1);
-  start(program, input);
+  start(command, input);
 }
 
 Terminal::~Terminal() {
+  // A tracer killed leaves its child running.
+  if (game_is_child_ && running() && game() > 0) kill(game(), SIGKILL);
   if (running()) {
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
@@ -128,7 +147,7 @@ Terminal::~Terminal() {
 
 // The child holds back until the modes before the start are taken, so that
 // nothing the game does can change them first.
-void Terminal::start(const char* program, Input input) {
+void Terminal::start(const Command& command, Input input) {
   int go[2];
   int piped[2] = {-1, -1};
   if (pipe2(go, O_CLOEXEC) != 0 || (input == Input::kPipe && pipe2(piped, O_CLOEXEC) != 0)) {
@@ -138,10 +157,11 @@ void Terminal::start(const char* program, Input input) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
+  started_ = Clock::now();
   child_ = forkpty(&master_, nullptr, nullptr, &size);
   if (child_ == 0) {
     close(go[1]);
-    run_in_child(program, go[0], piped[0]);
+    run_in_child(command, go[0], piped[0]);
   }
   close(go[0]);
   if (piped[0] >= 0) close(piped[0]);
@@ -175,7 +195,7 @@ testing::AssertionResult Terminal::send(std::string_view bytes) {
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout) {
+testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout, milliseconds quiet) {
   auto deadline = Clock::now() + timeout;
   while (!waits_for_input()) {
     if (!running()) {
@@ -185,7 +205,7 @@ testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout) {
     if (Clock::now() >= deadline) return not_waiting();
     pump(kTickMs);
   }
-  while (pump(kQuietMs)) {
+  while (pump(static_cast<int>(quiet.count()))) {
   }
   return testing::AssertionSuccess();
 }
@@ -220,18 +240,36 @@ int Terminal::wait_for_exit(milliseconds timeout) {
 bool Terminal::running() {
   if (child_ <= 0 || reaped_) return false;
   int status = 0;
-  pid_t ended = waitpid(child_, &status, WNOHANG);
+  rusage usage{};
+  pid_t ended = wait4(child_, &status, WNOHANG, &usage);
   if (ended == 0) return true;
   reaped_ = true;
   if (ended == child_) {
     status_ = status;
     exit_code_ = exit_code_of(status);
+    peak_memory_kib_ = usage.ru_maxrss;
   }
   return false;
 }
 
 void Terminal::deliver_signal(int signal_number) {
-  if (running()) kill(child_, signal_number);
+  if (running()) kill(game(), signal_number);
+}
+
+ProcessCost Terminal::cost() {
+  ProcessCost cost;
+  std::string tasks = "/proc/" + std::to_string(game()) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    long long cpu_ns = 0;
+    schedstat >> cpu_ns;
+    std::ifstream file(task.path() / "status");
+    std::string status{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    cost.cpu_ns += cpu_ns;
+    cost.wake_ups += field_after(status, "\nvoluntary_ctxt_switches:") +
+                     field_after(status, "\nnonvoluntary_ctxt_switches:");
+  }
+  return cost;
 }
 
 void Terminal::hang_up() {
@@ -320,6 +358,8 @@ bool Terminal::pump(int timeout_ms) {
   char chunk[4096];
   ssize_t got = read(master_, chunk, sizeof chunk);
   if (got > 0) {
+    last_output_at_ = Clock::now();
+    output_.append(chunk, static_cast<std::size_t>(got));
     feed({chunk, static_cast<std::size_t>(got)});
     return true;
   }
@@ -352,26 +392,35 @@ bool Terminal::waits_for_input() {
 
 // A read of standard input, or a wait without a time limit on it alone (as
 // for a window too small): a wait with a time limit is the game's own, as
-// when it tells a lone Escape from the start of a sequence.
-bool Terminal::in_wait_for_input() const {
-  std::ifstream syscall_file("/proc/" + std::to_string(child_) + "/syscall");
+// when it tells a lone Escape from the start of a sequence. Asleep in it:
+// a tracer stops the game at the wait's start and end as well.
+bool Terminal::in_wait_for_input() {
+  pid_t pid = game();
+  if (pid <= 0) return false;
+  std::istringstream syscall_file(proc_file(pid, "syscall"));
   long number = -1;
   std::string arguments[5];
   if (!(syscall_file >> number)) return false;
   for (std::string& argument : arguments) syscall_file >> argument;
   auto value = [&arguments](int k) { return std::strtoll(arguments[k].c_str(), nullptr, 16); };
-  if (number == SYS_read) return value(0) == STDIN_FILENO;
-  return number == SYS_pselect6 && value(0) == STDIN_FILENO + 1 && value(4) == 0;
+  bool waits = number == SYS_read
+                   ? value(0) == STDIN_FILENO
+                   : number == SYS_pselect6 && value(0) == STDIN_FILENO + 1 && value(4) == 0;
+  std::string stat = proc_file(pid, "stat");
+  std::size_t name_end = stat.rfind(')');
+  return waits && name_end != std::string::npos && stat.compare(name_end, 4, ") S ") == 0;
 }
 
-long long Terminal::bytes_read_by_game() const {
-  std::ifstream io("/proc/" + std::to_string(child_) + "/io");
-  std::string name;
-  long long value = 0;
-  while (io >> name >> value) {
-    if (name == "rchar:") return value;
-  }
-  return -1;
+long long Terminal::bytes_read_by_game() {
+  std::string io = game() > 0 ? proc_file(game(), "io") : "";
+  return io.find("rchar:") == std::string::npos ? -1 : field_after(io, "rchar:");
+}
+
+pid_t Terminal::game() {
+  if (!game_is_child_ || game_ > 0) return game_is_child_ ? game_ : child_;
+  std::istringstream children(proc_file(child_, "task/" + std::to_string(child_) + "/children"));
+  children >> game_;
+  return game_;
 }
 
 testing::AssertionResult Terminal::not_waiting() {
