@@ -12,7 +12,7 @@ CONFIGURE = cmake -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS) --preset
 # What each target needs beyond CMake, make and a C++ compiler.
 ICON_PACKAGES := librsvg2-bin
 TEST_PACKAGES := libgtest-dev libvterm-dev pkgconf groff-base mandoc gzip dpkg-dev file \
-  binutils lintian man-db $(ICON_PACKAGES) desktop-file-utils appstream
+  binutils lintian man-db $(ICON_PACKAGES) desktop-file-utils appstream strace
 PACKAGE_PACKAGES := gzip dpkg-dev file binutils $(ICON_PACKAGES)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix

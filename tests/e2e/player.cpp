@@ -91,16 +91,6 @@ bool holds_cell(const Cells& cells, std::string_view cell) {
   return std::ranges::any_of(cells, [&](const auto& other) { return same_cell(other, cell); });
 }
 
-// The listing of the hidden command, once the game is back at the shot prompt.
-testing::AssertionResult read_listing(Terminal& terminal, std::vector<std::string>& ships) {
-  if (auto idle = terminal.wait_until_idle(); !idle) return idle;
-  int listing = last_row_starting_with(terminal, kShotPromptFirstRow) - 2;
-  if (listing < 0 || !split_listing(terminal.row(listing), ships)) {
-    return testing::AssertionFailure() << "no listing above the prompt:\n" << terminal.dump();
-  }
-  return testing::AssertionSuccess();
-}
-
 }  // namespace
 
 int column_of(std::string_view cell) {
@@ -179,7 +169,7 @@ testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std
   for (const std::string& press : presses) {
     if (auto sent = terminal.send(press); !sent) return sent;
   }
-  return read_listing(terminal, ships);
+  return listed_ships(terminal, ships);
 }
 
 testing::AssertionResult list_computer_ships_at_once(Terminal& terminal,
@@ -189,7 +179,16 @@ testing::AssertionResult list_computer_ships_at_once(Terminal& terminal,
   std::string burst = typed_line(settings::hidden_word);
   for (const std::string& press : presses) burst += press;
   if (auto sent = terminal.send(burst); !sent) return sent;
-  return read_listing(terminal, ships);
+  return listed_ships(terminal, ships);
+}
+
+testing::AssertionResult listed_ships(Terminal& terminal, std::vector<std::string>& ships) {
+  if (auto idle = terminal.wait_until_idle(); !idle) return idle;
+  int listing = last_row_starting_with(terminal, kShotPromptFirstRow) - 2;
+  if (listing < 0 || !split_listing(terminal.row(listing), ships)) {
+    return testing::AssertionFailure() << "no listing above the prompt:\n" << terminal.dump();
+  }
+  return testing::AssertionSuccess();
 }
 
 testing::AssertionResult win_battle(Terminal& terminal, Input input) {
