@@ -181,6 +181,7 @@ void Terminal::start(const Command& command, Input input) {
 
 testing::AssertionResult Terminal::send(std::string_view bytes) {
   if (auto idle = wait_until_idle(); !idle) return idle;
+  settled_ = false;
   bytes_sent_ += static_cast<long long>(bytes.size());
   while (!bytes.empty()) {
     ssize_t written = write(input_, bytes.data(), bytes.size());
@@ -195,7 +196,9 @@ testing::AssertionResult Terminal::send(std::string_view bytes) {
   return testing::AssertionSuccess();
 }
 
+// Once settled, the game has nothing to do until it is sent something.
 testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout, milliseconds quiet) {
+  if (settled_ && waits_for_input()) return testing::AssertionSuccess();
   auto deadline = Clock::now() + timeout;
   while (!waits_for_input()) {
     if (!running()) {
@@ -207,6 +210,7 @@ testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout, millise
   }
   while (pump(static_cast<int>(quiet.count()))) {
   }
+  settled_ = true;
   return testing::AssertionSuccess();
 }
 
@@ -253,6 +257,7 @@ bool Terminal::running() {
 }
 
 void Terminal::deliver_signal(int signal_number) {
+  settled_ = false;
   if (running()) kill(game(), signal_number);
 }
 
@@ -273,6 +278,7 @@ ProcessCost Terminal::cost() {
 }
 
 void Terminal::hang_up() {
+  settled_ = false;
   if (master_ < 0) return;
   if (input_ == master_) input_ = -1;
   close(master_);
@@ -280,6 +286,7 @@ void Terminal::hang_up() {
 }
 
 void Terminal::resize(int columns, int rows) {
+  settled_ = false;
   columns_ = columns;
   rows_ = rows;
   vterm_set_size(vterm_, rows_, columns_);

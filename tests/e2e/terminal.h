@@ -165,6 +165,7 @@ class Terminal {
   std::string held_;
   std::string title_;
   int bells_ = 0;
+  bool settled_ = false;  // idle, with all it wrote read, and sent nothing since
   long long read_before_input_ = -1;
   long long bytes_sent_ = 0;
 };
