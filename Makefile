@@ -17,7 +17,8 @@ PACKAGE_PACKAGES := gzip dpkg-dev file binutils $(ICON_PACKAGES)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix
 WINDOWS_PACKAGE_PACKAGES := $(WINDOWS_PACKAGES) $(ICON_PACKAGES) icoutils
-BENCH_PACKAGES := libbenchmark-dev
+# The benchmark drives the game with the end-to-end tests' harness.
+BENCH_PACKAGES := libbenchmark-dev libgtest-dev libvterm-dev pkgconf
 WEB_PACKAGES := emscripten librsvg2-bin
 
 .PHONY: all configure build play test install package package-windows sanitize fuzz bench lint clean
@@ -83,7 +84,7 @@ fuzz:
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
 
 # Times the game in process and in pseudo-terminals against a minimal C
-# program, and prints every figure beside its target.
+# program, and prints every figure beside its target or expected value.
 BENCH_ARGS ?=
 bench:
 	$(NEED) "make bench" $(BENCH_PACKAGES)
@@ -101,9 +102,8 @@ clean:
 # clang-format's check and clang-tidy over the whole tree, with version 14
 # pinned: other versions format and warn differently. The Windows console is
 # read as the MinGW build compiles it, the browser console as em++ does; the
-# benchmark's two C files interpose libc under its own reserved names and get
-# the format check alone. Then ESLint and Prettier, pinned in tools/lint/,
-# over the JavaScript.
+# benchmark's C baseline gets the format check alone. Then ESLint and
+# Prettier, pinned in tools/lint/, over the JavaScript.
 LINT_PACKAGES := clang-format-14 clang-tidy-14 clang cmake libgtest-dev libvterm-dev pkgconf \
   emscripten
 # The npm packages of the browser tests bring C sources of their own.

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -182,6 +183,7 @@ void Terminal::start(const Command& command, Input input) {
 testing::AssertionResult Terminal::send(std::string_view bytes) {
   if (auto idle = wait_until_idle(); !idle) return idle;
   settled_ = false;
+  output_at_send_ = output_.size();
   bytes_sent_ += static_cast<long long>(bytes.size());
   while (!bytes.empty()) {
     ssize_t written = write(input_, bytes.data(), bytes.size());
@@ -198,7 +200,7 @@ testing::AssertionResult Terminal::send(std::string_view bytes) {
 
 // Once settled, the game has nothing to do until it is sent something.
 testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout, milliseconds quiet) {
-  if (settled_ && waits_for_input()) return testing::AssertionSuccess();
+  if (settled_) return testing::AssertionSuccess();
   auto deadline = Clock::now() + timeout;
   while (!waits_for_input()) {
     if (!running()) {
@@ -211,6 +213,23 @@ testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout, millise
   while (pump(static_cast<int>(quiet.count()))) {
   }
   settled_ = true;
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Terminal::wait_for_output_ending(
+    const std::vector<std::string_view>& endings, milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  auto ended = [&] {
+    return std::ranges::any_of(endings, [&](std::string_view ending) {
+      return std::string_view(output_).substr(output_at_send_).ends_with(ending);
+    });
+  };
+  while (!ended()) {
+    bool alive = running();
+    if ((!pump(kTickMs) && !alive) || Clock::now() >= deadline) {
+      return failure("the output does not end as awaited");
+    }
+  }
   return testing::AssertionSuccess();
 }
 
@@ -244,14 +263,12 @@ int Terminal::wait_for_exit(milliseconds timeout) {
 bool Terminal::running() {
   if (child_ <= 0 || reaped_) return false;
   int status = 0;
-  rusage usage{};
-  pid_t ended = wait4(child_, &status, WNOHANG, &usage);
+  pid_t ended = waitpid(child_, &status, WNOHANG);
   if (ended == 0) return true;
   reaped_ = true;
   if (ended == child_) {
     status_ = status;
     exit_code_ = exit_code_of(status);
-    peak_memory_kib_ = usage.ru_maxrss;
   }
   return false;
 }
@@ -259,6 +276,12 @@ bool Terminal::running() {
 void Terminal::deliver_signal(int signal_number) {
   settled_ = false;
   if (running()) kill(game(), signal_number);
+}
+
+// The high-water mark of the game's own memory, which the one of the
+// harness's copy that forked it leaves out.
+long Terminal::peak_memory_kib() {
+  return static_cast<long>(field_after(proc_file(game(), "status"), "\nVmHWM:"));
 }
 
 ProcessCost Terminal::cost() {

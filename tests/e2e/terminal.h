@@ -76,6 +76,12 @@ class Terminal {
   testing::AssertionResult wait_until_idle(milliseconds timeout = kPatience,
                                            milliseconds quiet = milliseconds{50});
 
+  // Waits until the bytes the game wrote since the last send end with one of
+  // `endings`, reading nothing but them: the time of the last byte is then
+  // as exact as it gets.
+  testing::AssertionResult wait_for_output_ending(const std::vector<std::string_view>& endings,
+                                                  milliseconds timeout = kPatience);
+
   // Waits until some row of the screen holds `text`.
   testing::AssertionResult wait_for_text(std::string_view text, milliseconds timeout = kPatience);
 
@@ -85,9 +91,8 @@ class Terminal {
 
   bool running();
 
-  // The wait status, once the game has ended, and its peak resident memory.
+  // The wait status, once the game has ended.
   int status() const { return status_; }
-  long peak_memory_kib() const { return peak_memory_kib_; }
 
   // Taken right before the program was started, and as its last byte came.
   Clock::time_point started() const { return started_; }
@@ -96,6 +101,8 @@ class Terminal {
   const std::string& output() const { return output_; }
 
   ProcessCost cost();
+  // The game's peak resident memory so far, while it runs.
+  long peak_memory_kib();
 
   // A signal to the game, as another process or the system sends it.
   void deliver_signal(int signal_number);
@@ -155,10 +162,10 @@ class Terminal {
   bool reaped_ = false;
   int exit_code_ = -1;
   int status_ = 0;
-  long peak_memory_kib_ = 0;
   Clock::time_point started_;
   Clock::time_point last_output_at_;
   std::string output_;
+  std::size_t output_at_send_ = 0;
   termios modes_before_start_{};
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
