@@ -63,8 +63,12 @@ int exit_code_of(int status) {
   return -1;
 }
 
+std::string proc_file_path(pid_t pid, const std::string& name) {
+  return "/proc/" + std::to_string(pid) + "/" + name;
+}
+
 std::string proc_file(pid_t pid, const std::string& name) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+  std::ifstream file(proc_file_path(pid, name));
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
@@ -278,22 +282,19 @@ void Terminal::deliver_signal(int signal_number) {
   if (running()) kill(game(), signal_number);
 }
 
-// The high-water mark of the game's own memory, which the one of the
-// harness's copy that forked it leaves out.
+// VmHWM is the game's own: the peak that wait4 tells includes the copy of
+// the harness that forked it, as it was before the exec.
 long Terminal::peak_memory_kib() {
   return static_cast<long>(field_after(proc_file(game(), "status"), "\nVmHWM:"));
 }
 
 ProcessCost Terminal::cost() {
   ProcessCost cost;
-  std::string tasks = "/proc/" + std::to_string(game()) + "/task";
-  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-    std::ifstream schedstat(task.path() / "schedstat");
-    long long cpu_ns = 0;
-    schedstat >> cpu_ns;
-    std::ifstream file(task.path() / "status");
-    std::string status{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    cost.cpu_ns += cpu_ns;
+  pid_t pid = game();
+  for (const auto& task : std::filesystem::directory_iterator(proc_file_path(pid, "task"))) {
+    std::string files = "task/" + task.path().filename().string() + "/";
+    cost.cpu_ns += std::atoll(proc_file(pid, files + "schedstat").c_str());
+    std::string status = proc_file(pid, files + "status");
     cost.wake_ups += field_after(status, "\nvoluntary_ctxt_switches:") +
                      field_after(status, "\nnonvoluntary_ctxt_switches:");
   }
