@@ -139,7 +139,7 @@ Terminal::Terminal(const Command& command, int columns, int rows, Input input)
 
 Terminal::~Terminal() {
   // A tracer killed leaves its child running.
-  if (game_is_child_ && running() && game() > 0) kill(game(), SIGKILL);
+  if (pid_t pid = game(); game_is_child_ && running() && pid > 0) kill(pid, SIGKILL);
   if (running()) {
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
@@ -279,7 +279,7 @@ bool Terminal::running() {
 
 void Terminal::deliver_signal(int signal_number) {
   settled_ = false;
-  if (running()) kill(game(), signal_number);
+  if (pid_t pid = game(); running() && pid > 0) kill(pid, signal_number);
 }
 
 // VmHWM is the game's own: the peak that wait4 tells includes the copy of
@@ -291,7 +291,8 @@ long Terminal::peak_memory_kib() {
 ProcessCost Terminal::cost() {
   ProcessCost cost;
   pid_t pid = game();
-  for (const auto& task : std::filesystem::directory_iterator(proc_file_path(pid, "task"))) {
+  std::error_code gone;
+  for (const auto& task : std::filesystem::directory_iterator(proc_file_path(pid, "task"), gone)) {
     std::string files = "task/" + task.path().filename().string() + "/";
     cost.cpu_ns += std::atoll(proc_file(pid, files + "schedstat").c_str());
     std::string status = proc_file(pid, files + "status");
@@ -443,15 +444,18 @@ bool Terminal::in_wait_for_input() {
 }
 
 long long Terminal::bytes_read_by_game() {
-  std::string io = game() > 0 ? proc_file(game(), "io") : "";
+  pid_t pid = game();
+  std::string io = pid > 0 ? proc_file(pid, "io") : "";
   return io.find("rchar:") == std::string::npos ? -1 : field_after(io, "rchar:");
 }
 
+// Looked up each time: strace starts with children of its own, which it
+// soon reaps, to try what the system's ptrace can do.
 pid_t Terminal::game() {
-  if (!game_is_child_ || game_ > 0) return game_is_child_ ? game_ : child_;
+  if (!game_is_child_) return child_;
   std::istringstream children(proc_file(child_, "task/" + std::to_string(child_) + "/children"));
-  children >> game_;
-  return game_;
+  pid_t game = -1;
+  return children >> game ? game : -1;
 }
 
 testing::AssertionResult Terminal::not_waiting() {

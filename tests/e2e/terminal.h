@@ -151,7 +151,6 @@ class Terminal {
   testing::AssertionResult failure(std::string_view what) const;
 
   pid_t child_ = -1;
-  pid_t game_ = -1;
   bool game_is_child_ = false;
   int pidfd_ = -1;
   int master_ = -1;
