@@ -27,7 +27,7 @@ const std::vector<std::string> kFleet = {"A1", "b2", "C3", "D4", "e5",
 
 // ---- A whole game --------------------------------------------------------
 
-// Called at the first wait of each kind, with its name.
+// Called at the first wait of each kind, with its name, once the game waits.
 using AtFirstWait = std::function<void(const char* wait)>;
 
 // Every prompt, refusal and command once: a bad cell, a cell taken twice,
@@ -39,7 +39,8 @@ void play_every_prompt(Terminal& terminal, const AtFirstWait& at_first_wait) {
   at_first_wait("ship prompt");
   for (const char* refused : {"zz", kFleet[0].c_str()}) ASSERT_TRUE(type_line(terminal, refused));
   for (std::size_t k = 1; k < kFleet.size(); ++k) ASSERT_TRUE(type_line(terminal, kFleet[k]));
-  ASSERT_TRUE(terminal.wait_for_text("Va bene cosi'? [S/N]"));
+  ASSERT_TRUE(terminal.wait_until_idle());
+  ASSERT_NE(last_row_starting_with(terminal, "Va bene cosi'? [S/N]"), -1) << terminal.dump();
   at_first_wait("confirmation");
   ASSERT_TRUE(type_line(terminal, "x"));
   ASSERT_TRUE(type_line(terminal, "N"));
