@@ -284,11 +284,11 @@ void Terminal::deliver_signal(int signal_number) {
 
 // VmHWM is the game's own: the peak that wait4 tells includes the copy of
 // the harness that forked it, as it was before the exec.
-long Terminal::peak_memory_kib() {
+long Terminal::peak_memory_kib() const {
   return static_cast<long>(field_after(proc_file(game(), "status"), "\nVmHWM:"));
 }
 
-ProcessCost Terminal::cost() {
+ProcessCost Terminal::cost() const {
   ProcessCost cost;
   pid_t pid = game();
   std::error_code gone;
@@ -426,7 +426,7 @@ bool Terminal::waits_for_input() {
 // for a window too small): a wait with a time limit is the game's own, as
 // when it tells a lone Escape from the start of a sequence. Asleep in it:
 // a tracer stops the game at the wait's start and end as well.
-bool Terminal::in_wait_for_input() {
+bool Terminal::in_wait_for_input() const {
   pid_t pid = game();
   if (pid <= 0) return false;
   std::istringstream syscall_file(proc_file(pid, "syscall"));
@@ -443,7 +443,7 @@ bool Terminal::in_wait_for_input() {
   return waits && name_end != std::string::npos && stat.compare(name_end, 4, ") S ") == 0;
 }
 
-long long Terminal::bytes_read_by_game() {
+long long Terminal::bytes_read_by_game() const {
   pid_t pid = game();
   std::string io = pid > 0 ? proc_file(pid, "io") : "";
   return io.find("rchar:") == std::string::npos ? -1 : field_after(io, "rchar:");
@@ -451,7 +451,7 @@ long long Terminal::bytes_read_by_game() {
 
 // Looked up each time: strace starts with children of its own, which it
 // soon reaps, to try what the system's ptrace can do.
-pid_t Terminal::game() {
+pid_t Terminal::game() const {
   if (!game_is_child_) return child_;
   std::istringstream children(proc_file(child_, "task/" + std::to_string(child_) + "/children"));
   pid_t game = -1;

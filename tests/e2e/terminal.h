@@ -100,9 +100,9 @@ class Terminal {
   // Every byte the program wrote, as the terminal got them.
   const std::string& output() const { return output_; }
 
-  ProcessCost cost();
+  ProcessCost cost() const;
   // The game's peak resident memory so far, while it runs.
-  long peak_memory_kib();
+  long peak_memory_kib() const;
 
   // A signal to the game, as another process or the system sends it.
   void deliver_signal(int signal_number);
@@ -143,10 +143,10 @@ class Terminal {
   bool pump(int timeout_ms);
   void feed(std::string_view bytes);
   bool waits_for_input();
-  bool in_wait_for_input();
-  long long bytes_read_by_game();
+  bool in_wait_for_input() const;
+  long long bytes_read_by_game() const;
   // The game's process: the terminal's child, or that child's child.
-  pid_t game();
+  pid_t game() const;
   testing::AssertionResult not_waiting();
   testing::AssertionResult failure(std::string_view what) const;
 

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -82,10 +83,8 @@ struct Stretch {
 };
 
 bool starts_with_any(std::string_view line, std::initializer_list<std::string_view> starts) {
-  for (std::string_view start : starts) {
-    if (line.starts_with(start)) return true;
-  }
-  return false;
+  return std::ranges::any_of(starts,
+                             [line](std::string_view start) { return line.starts_with(start); });
 }
 
 // A read of standard input, a wait for it, or a pause.
@@ -135,13 +134,15 @@ class TemporaryFile {
   std::string path_ = testing::TempDir() + "torlesk-trace-XXXXXX";
 };
 
+// The writes, the waits and malloc's calls to the system, and nothing else.
+constexpr char kTracedCalls[] =
+    "trace=read,write,writev,pselect6,poll,ppoll,nanosleep,clock_nanosleep,mmap,mremap,brk";
+
 // The whole game under strace, `program` first in `arguments`.
 std::vector<Stretch> traced_game(const std::vector<std::string>& arguments) {
   TemporaryFile log;
   Command command{{TORLESK_STRACE, "-qq", "-o", log.path(), "-s", "4096", "-e", "signal=none", "-e",
-                   "trace=read,write,writev,pselect6,poll,ppoll,nanosleep,clock_nanosleep,mmap,"
-                   "mremap,brk",
-                   "-E", "MALLOC_MMAP_THRESHOLD_=0"},
+                   kTracedCalls, "-E", "MALLOC_MMAP_THRESHOLD_=0"},
                   true};
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
   {
