@@ -134,6 +134,12 @@ class TemporaryFile {
   std::string path_ = testing::TempDir() + "torlesk-trace-XXXXXX";
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The writes, the waits and malloc's calls to the system, and nothing else.
 constexpr char kTracedCalls[] =
     "trace=read,write,writev,pselect6,poll,ppoll,nanosleep,clock_nanosleep,mmap,mremap,brk";
@@ -144,6 +150,9 @@ std::vector<Stretch> traced_game(const std::vector<std::string>& arguments) {
   Command command{{TORLESK_STRACE, "-qq", "-o", log.path(), "-s", "4096", "-e", "signal=none", "-e",
                    kTracedCalls, "-E", "MALLOC_MMAP_THRESHOLD_=0"},
                   true};
+  // LeakSanitizer cannot look at a traced process.
+  if (kSanitized)
+    command.arguments.insert(command.arguments.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0"});
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
   {
     Terminal terminal(command);
@@ -192,13 +201,6 @@ testing::AssertionResult no_allocation_between_waits(const std::vector<Stretch>&
   return as_result(faults);
 }
 
-// AddressSanitizer's allocator takes its blocks from the system its own way.
-#if defined(__SANITIZE_ADDRESS__)
-#define SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "the sanitizers' allocator hides malloc's calls"
-#else
-#define SKIP_UNDER_SANITIZERS()
-#endif
-
 TEST(Verdicts, AtMostOneWriteBeforeEachWait) {
   EXPECT_TRUE(one_write_before_each_wait(traced_game({TORLESK_EXECUTABLE})));
 }
@@ -208,12 +210,12 @@ TEST(PlantedFaults, OutputInPiecesFailsTheVerdictOnWrites) {
 }
 
 TEST(Verdicts, NoHeapAllocationBetweenTwoWaitsOnceUnderWay) {
-  SKIP_UNDER_SANITIZERS();
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' allocator hides malloc's calls";
   EXPECT_TRUE(no_allocation_between_waits(traced_game({TORLESK_EXECUTABLE})));
 }
 
 TEST(PlantedFaults, AnAllocationPerKeyFailsTheVerdictOnAllocations) {
-  SKIP_UNDER_SANITIZERS();
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' allocator hides malloc's calls";
   EXPECT_FALSE(no_allocation_between_waits(traced_game({TORLESK_PLANTED_FAULTS, "allocating"})));
 }
 
