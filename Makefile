@@ -13,12 +13,13 @@ CONFIGURE = cmake -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS) --preset
 ICON_PACKAGES := librsvg2-bin
 TEST_PACKAGES := libgtest-dev libvterm-dev pkgconf groff-base mandoc gzip dpkg-dev file \
   binutils lintian man-db $(ICON_PACKAGES) desktop-file-utils appstream strace
+# The benchmark drives the game with the end-to-end tests' harness.
+BENCH_HARNESS_PACKAGES := libgtest-dev libvterm-dev pkgconf
 PACKAGE_PACKAGES := gzip dpkg-dev file binutils $(ICON_PACKAGES)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix
 WINDOWS_PACKAGE_PACKAGES := $(WINDOWS_PACKAGES) $(ICON_PACKAGES) icoutils
-# The benchmark drives the game with the end-to-end tests' harness.
-BENCH_PACKAGES := libbenchmark-dev libgtest-dev libvterm-dev pkgconf
+BENCH_PACKAGES := libbenchmark-dev
 WEB_PACKAGES := emscripten librsvg2-bin
 
 .PHONY: all configure build play test install package package-windows sanitize fuzz bench lint clean
@@ -87,7 +88,7 @@ fuzz:
 # program, and prints every figure beside its target or expected value.
 BENCH_ARGS ?=
 bench:
-	$(NEED) "make bench" $(BENCH_PACKAGES)
+	$(NEED) "make bench" $(BENCH_PACKAGES) $(BENCH_HARNESS_PACKAGES)
 	$(CONFIGURE) default -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target torlesk_bench torlesk_pty_bench
 	./$(BUILD_DIR)/bench/torlesk_bench --benchmark_out=$(BUILD_DIR)/bench/in_process.csv \
