@@ -12,7 +12,9 @@ CONFIGURE = cmake -DTORLESK_WERROR=$(TORLESK_WERROR) $(CMAKE_ARGS) --preset
 # What each target needs beyond CMake, make and a C++ compiler.
 ICON_PACKAGES := librsvg2-bin
 TEST_PACKAGES := libgtest-dev libvterm-dev pkgconf groff-base mandoc gzip dpkg-dev file \
-  binutils lintian man-db $(ICON_PACKAGES) desktop-file-utils appstream
+  binutils lintian man-db $(ICON_PACKAGES) desktop-file-utils appstream strace
+# The benchmark drives the game with the end-to-end tests' harness.
+BENCH_HARNESS_PACKAGES := libgtest-dev libvterm-dev pkgconf
 PACKAGE_PACKAGES := gzip dpkg-dev file binutils $(ICON_PACKAGES)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix
@@ -83,10 +85,10 @@ fuzz:
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
 
 # Times the game in process and in pseudo-terminals against a minimal C
-# program, and prints every figure beside its target.
+# program, and prints every figure beside its target or expected value.
 BENCH_ARGS ?=
 bench:
-	$(NEED) "make bench" $(BENCH_PACKAGES)
+	$(NEED) "make bench" $(BENCH_PACKAGES) $(BENCH_HARNESS_PACKAGES)
 	$(CONFIGURE) default -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target torlesk_bench torlesk_pty_bench
 	./$(BUILD_DIR)/bench/torlesk_bench --benchmark_out=$(BUILD_DIR)/bench/in_process.csv \
@@ -101,9 +103,8 @@ clean:
 # clang-format's check and clang-tidy over the whole tree, with version 14
 # pinned: other versions format and warn differently. The Windows console is
 # read as the MinGW build compiles it, the browser console as em++ does; the
-# benchmark's two C files interpose libc under its own reserved names and get
-# the format check alone. Then ESLint and Prettier, pinned in tools/lint/,
-# over the JavaScript.
+# benchmark's C baseline gets the format check alone. Then ESLint and
+# Prettier, pinned in tools/lint/, over the JavaScript.
 LINT_PACKAGES := clang-format-14 clang-tidy-14 clang cmake libgtest-dev libvterm-dev pkgconf \
   emscripten
 # The npm packages of the browser tests bring C sources of their own.
