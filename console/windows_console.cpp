@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -97,27 +96,13 @@ void blank_screen_buffer(HANDLE output) {
   return info.dwSize;
 }
 
-long long performance_ticks() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-long long performance_frequency() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart;
-}
-
-class WindowsConsole : public DeviceConsole {
+class WindowsConsole : public DeviceConsole, private WholeKeys {
  public:
   WindowsConsole()
       : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
         stdin_(GetStdHandle(STD_INPUT_HANDLE)),
         stdout_is_console_(is_console(output_)),
-        stdin_is_console_(is_console(stdin_)),
-        start_ticks_(performance_ticks()),
-        ticks_per_second_(performance_frequency()) {
+        stdin_is_console_(is_console(stdin_)) {
     switch_to_code_page_437();
   }
 
@@ -165,12 +150,6 @@ class WindowsConsole : public DeviceConsole {
     if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
   }
 
-  long clock_ms() override {
-    return static_cast<long>((performance_ticks() - start_ticks_) * 1000 / ticks_per_second_);
-  }
-
-  long long calendar_seconds() override { return static_cast<long long>(std::time(nullptr)); }
-
  private:
   // Writes out all that was buffered. After a failed write nothing more is
   // written, and reads end: a player who cannot see the game cannot play it.
@@ -213,7 +192,7 @@ class WindowsConsole : public DeviceConsole {
   // A console hands over whole lines and _getch bypasses them, so what is
   // buffered there is all of the current line, and after a key read nothing
   // the player typed; a pipe may bring the rest of its line later.
-  InputKind kind() const override { return {.terminal = stdin_is_console_, .keys_whole = true}; }
+  InputKind kind() const override { return {.whole_lines = stdin_is_console_}; }
 
   // A console hands over one typed line per read, in its input code page; a
   // line that starts with Ctrl+Z reads as zero bytes, the end of input.
@@ -227,9 +206,7 @@ class WindowsConsole : public DeviceConsole {
     return read && got > 0;  // else end of file, a closed pipe, or another error
   }
 
-  // _getch gives every key whole, so nothing waits for the rest of one.
-  bool wait_for_input(int /*timeout_ms*/) override { return true; }
-  long monotonic_ms() override { return clock_ms(); }
+  WholeKeys* whole_keys() override { return this; }
   int read_whole_key() override { return _getch(); }
 
   HANDLE output_;
@@ -238,8 +215,6 @@ class WindowsConsole : public DeviceConsole {
   bool stdin_is_console_;
   std::string pending_;  // what goes out at the next flush
   bool output_failed_ = false;
-  long long start_ticks_;
-  long long ticks_per_second_;
 };
 
 }  // namespace

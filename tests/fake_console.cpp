@@ -53,7 +53,7 @@ void FakeConsole::reset() {
   key_mode_ = false;
   clock_script_.clear();
   seconds_script_.clear();
-  input_.emplace(static_cast<InputDevice&>(*this));
+  restart_input();
   reads_past_end_ = 0;
   clear_screen();
 }
@@ -176,14 +176,14 @@ int FakeConsole::read_whole_key() {
 
 bool FakeConsole::read_word(std::string& word) {
   if (on_read) on_read();
-  if (input_->read_word(word)) return true;
+  if (DeviceConsole::read_word(word)) return true;
   note_read_past_end();
   return false;
 }
 
 int FakeConsole::read_key() {
   if (on_read) on_read();
-  int code = input_->read_key();
+  int code = DeviceConsole::read_key();
   if (code == END_OF_INPUT) note_read_past_end();
   return code;
 }
