@@ -25,10 +25,6 @@ class KeyMode {
 
 }  // namespace
 
-long DeviceConsole::clock_ms() {
-  return steady_ms() - start_ms_;
-}
-
 long long DeviceConsole::calendar_seconds() {
   return static_cast<long long>(std::time(nullptr));
 }

@@ -100,7 +100,7 @@ class ConsoleInput {
 };
 
 // A console that reads by these rules, from the InputDevice it is itself,
-// with the clocks every platform has through the standard library.
+// with the calendar every platform has through the standard library.
 class DeviceConsole : public Console, protected InputDevice {
  public:
   DeviceConsole() { restart_input(); }
@@ -109,7 +109,6 @@ class DeviceConsole : public Console, protected InputDevice {
   void discard_pending_input() override { input_->discard(); }
   int read_key() override { return input_->read_key(); }
   bool input_ended() const override { return input_->ended(); }
-  long clock_ms() override;
   long long calendar_seconds() override;
 
  protected:
@@ -119,7 +118,6 @@ class DeviceConsole : public Console, protected InputDevice {
 
  private:
   std::optional<ConsoleInput> input_;
-  long start_ms_ = steady_ms();
 };
 
 }  // namespace torlesk

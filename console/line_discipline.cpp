@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <utility>
 
+#include "console/key_decoder.h"
+
 namespace torlesk {
 
 namespace {
 
-// The control characters of `stty sane`, and the end of line it leaves
-// undefined, which Linux takes to be NUL.
-constexpr char kEndOfLine = '\0';
+// The control characters of `stty sane`.
 constexpr char kInterrupt = '\x03';
 constexpr char kEndOfFile = '\x04';
 constexpr char kStartOutput = '\x11';
@@ -21,8 +21,16 @@ constexpr char kLiteralNext = '\x16';
 constexpr char kEraseWord = '\x17';
 constexpr char kSuspend = '\x1a';
 constexpr char kQuit = '\x1c';
+constexpr char kEscape = '\x1b';
 constexpr char kErase = '\x7f';
 constexpr int kTabStop = 8;
+
+// A key without a character of its own, such as an arrow: a terminal would
+// put its sequence in the line, which no prompt can take, so the page's
+// line holds none of it.
+std::size_t key_length(std::string_view bytes) {
+  return std::max<std::size_t>(1, decode_key(bytes, kEscapeTimeoutMs).consumed);
+}
 
 bool is_continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -97,8 +105,8 @@ int column_after(int column, std::string_view bytes) {
 
 std::string LineDiscipline::receive(std::string_view bytes) {
   std::string echo;
-  for (char c : bytes) {
-    if (interrupted_) break;
+  for (std::size_t at = 0; at < bytes.size() && !interrupted_; ++at) {
+    char c = bytes[at];
     if (c == kInterrupt && !literal_next_) {
       interrupt(echo);
     } else if (ended_) {
@@ -107,6 +115,8 @@ std::string LineDiscipline::receive(std::string_view bytes) {
       if (!raw_bytes_open_) handed_.emplace_back();
       raw_bytes_open_ = true;
       handed_.back() += c;
+    } else if (c == kEscape && !literal_next_) {
+      at += key_length(bytes.substr(at)) - 1;
     } else {
       edit(c, echo);
     }
@@ -138,10 +148,7 @@ void LineDiscipline::edit(char c, std::string& echo) {
   switch (c) {
     case '\r':  // ICRNL
     case '\n':
-      return end_line(echo, true);
-    case kEndOfLine:
-      add(c, echo);
-      return end_line(echo, false);
+      return end_line(echo);
     case kEndOfFile:
       if (line_.empty()) ended_ = true;
       return hand_over(std::exchange(line_, ""));
@@ -174,11 +181,9 @@ void LineDiscipline::add(char c, std::string& echo) {
   echo += echo_of(c);
 }
 
-void LineDiscipline::end_line(std::string& echo, bool with_line_feed) {
-  if (with_line_feed) {
-    line_ += '\n';
-    echo += "\r\n";
-  }
+void LineDiscipline::end_line(std::string& echo) {
+  line_ += '\n';
+  echo += "\r\n";
   hand_over(std::exchange(line_, ""));
 }
 

@@ -40,7 +40,7 @@ class LineDiscipline {
  private:
   void edit(char c, std::string& echo);
   void add(char c, std::string& echo);
-  void end_line(std::string& echo, bool with_line_feed);
+  void end_line(std::string& echo);
   void erase_character(std::string& echo);
   void erase_word(std::string& echo);
   void reprint(std::string& echo);

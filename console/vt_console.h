@@ -45,7 +45,8 @@ class VtDevice : public KeyBytes {
 
 class VtConsole : public DeviceConsole {
  public:
-  explicit VtConsole(VtDevice& device) : device_(device) {}
+  // The device is there before the console and outlives it.
+  explicit VtConsole(VtDevice& device) : device_(device), start_ms_(device.monotonic_ms()) {}
   ~VtConsole() override;
 
   VtConsole(const VtConsole&) = delete;
@@ -57,6 +58,7 @@ class VtConsole : public DeviceConsole {
   void set_cursor_position(HANDLE handle, COORD position) override;
   void write(std::string_view cp437) override;
   void pause_ms(int milliseconds) override;
+  long clock_ms() override { return device_.monotonic_ms() - start_ms_; }
 
   // Writes out all that was buffered. After a failed write nothing more is
   // written, and reads end: a player who cannot see the game cannot play it.
@@ -71,6 +73,7 @@ class VtConsole : public DeviceConsole {
   bool wait_for_resize();
 
   VtDevice& device_;
+  long start_ms_;
   std::string output_;
   bool output_failed_ = false;
   bool title_kept_ = false;

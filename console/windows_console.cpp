@@ -150,6 +150,8 @@ class WindowsConsole : public DeviceConsole, private WholeKeys {
     if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
   }
 
+  long clock_ms() override { return steady_ms() - start_ms_; }
+
  private:
   // Writes out all that was buffered. After a failed write nothing more is
   // written, and reads end: a player who cannot see the game cannot play it.
@@ -215,6 +217,7 @@ class WindowsConsole : public DeviceConsole, private WholeKeys {
   bool stdin_is_console_;
   std::string pending_;  // what goes out at the next flush
   bool output_failed_ = false;
+  long start_ms_ = steady_ms();
 };
 
 }  // namespace
