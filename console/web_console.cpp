@@ -28,9 +28,9 @@ void torlesk_end_run(int status);
 int torlesk_terminal_columns();
 int torlesk_terminal_rows();
 void torlesk_wait_for_resize();
-// Tells the page whether the game waits for a line, which a tap on a cell
-// may type.
-void torlesk_line_wanted(int wanted);
+// Tells the page what the game waits for, so that taps and answer buttons
+// type only what the game would take: one of the kinds below.
+void torlesk_input_wanted(int kind);
 }
 
 namespace torlesk {
@@ -38,6 +38,11 @@ namespace torlesk {
 namespace {
 
 constexpr int kInterruptStatus = 130;  // what a shell reports for a run ended by Ctrl-C
+
+// What the game reads, as told to the page.
+constexpr int kReadsNothing = 0;
+constexpr int kReadsLine = 1;
+constexpr int kReadsKey = 2;
 
 void write_to_terminal(std::string_view bytes) {
   if (!bytes.empty()) torlesk_write(bytes.data(), bytes.size());
@@ -72,7 +77,10 @@ class PageTerminal : public VtDevice {
   long monotonic_ms() override { return steady_ms(); }
 
   // Keys are read raw for one read only, as on a terminal.
-  void set_key_mode(bool on) override { line_discipline_.set_raw(on); }
+  void set_key_mode(bool on) override {
+    line_discipline_.set_raw(on);
+    torlesk_input_wanted(on ? kReadsKey : kReadsNothing);
+  }
 
   WindowSize window_size() override { return {torlesk_terminal_columns(), torlesk_terminal_rows()}; }
 
@@ -88,15 +96,15 @@ class PageTerminal : public VtDevice {
   LineDiscipline line_discipline_;
 };
 
-// While a line is read, a tap on a cell may type one.
+// While a line is read, a tap on a cell or an answer button may type one.
 class PageConsole : public VtConsole {
  public:
   using VtConsole::VtConsole;
 
   bool read_word(std::string& word) override {
-    torlesk_line_wanted(1);
+    torlesk_input_wanted(kReadsLine);
     bool read = VtConsole::read_word(word);
-    torlesk_line_wanted(0);
+    torlesk_input_wanted(kReadsNothing);
     return read;
   }
 };

@@ -1,7 +1,7 @@
 // The page's side of console/web_console.cpp, linked in by Emscripten. The
 // page gives the module `terminal` (an xterm.js Terminal), reads the end of
-// a run from `onRunEnd` and whether the game waits for a line from
-// `waitsForLine`.
+// a run from `onRunEnd`, and what the game waits for from `waitsFor` ("line",
+// "key" or null) and, at each change, `onInputWanted`.
 mergeInto(LibraryManager.library, {
   // The one wait the program is suspended in: its way to resume, and its timer.
   $torleskWait: { resume: null, onInput: false, timer: 0 },
@@ -59,13 +59,19 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  torlesk_line_wanted: function (wanted) {
-    Module["waitsForLine"] = wanted !== 0;
+  // The page hears of it once the program has written what comes before
+  // the read, which it does after this call.
+  torlesk_input_wanted: function (kind) {
+    var reads = [null, "line", "key"][kind];
+    Module["waitsFor"] = reads;
+    queueMicrotask(function () {
+      if (Module["onInputWanted"]) Module["onInputWanted"](reads);
+    });
   },
 
   torlesk_end_run__deps: ["$torleskWait"],
   torlesk_end_run: function (status) {
-    Module["waitsForLine"] = false;
+    Module["waitsFor"] = null;
     torleskWait.resume = null;
     clearTimeout(torleskWait.timer);
     queueMicrotask(function () {

@@ -6,6 +6,7 @@ import { fitToPage } from "./fit.js";
 import { confirmLeaving, useBrowserKeys } from "./keys.js";
 import { LOAD_FAILURE, instantiate, loadGame } from "./load.js";
 import { keepOffline } from "./offline.js";
+import { tellReads } from "./questions.js";
 import { listenForTaps } from "./taps.js";
 
 const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
@@ -52,7 +53,7 @@ let running = null;
 let typed = false;
 confirmLeaving(() => typed);
 listenForTaps(terminal, (cell) => {
-  if (!running?.waitsForLine) return false;
+  if (running?.waitsFor !== "line") return false;
   receive(`\x15${cell}\r`); // the line typed so far is erased first, as by Ctrl-U
   return true;
 });
@@ -86,6 +87,7 @@ async function play(game) {
   };
   window.addEventListener("error", trapThrown);
   running = game;
+  game.onInputWanted = (reads) => tellReads(terminal, reads);
   receive = (text) => {
     typed = true;
     try {
@@ -107,9 +109,12 @@ async function play(game) {
 }
 
 function enterPressed() {
+  tellReads(terminal, "key");
   return new Promise((resolve) => {
     receive = (text) => {
-      if (text.includes("\r")) resolve();
+      if (!text.includes("\r")) return;
+      tellReads(terminal, null);
+      resolve();
     };
   });
 }
@@ -144,6 +149,7 @@ async function playOnAndOn() {
     if (first) afterDrawing(keepOffline);
     await run;
     running = null;
+    tellReads(terminal, null);
     typed = false;
     receive = () => {};
     await showLine(END_TEXT);
