@@ -9,22 +9,6 @@
 
 namespace torlesk {
 
-namespace {
-
-// A terminal reads keys raw for one key read only.
-class KeyMode {
- public:
-  explicit KeyMode(KeyBytes& keys) : keys_(keys) { keys_.set_key_mode(true); }
-  ~KeyMode() { keys_.set_key_mode(false); }
-  KeyMode(const KeyMode&) = delete;
-  KeyMode& operator=(const KeyMode&) = delete;
-
- private:
-  KeyBytes& keys_;
-};
-
-}  // namespace
-
 long long DeviceConsole::calendar_seconds() {
   return static_cast<long long>(std::time(nullptr));
 }
@@ -40,6 +24,7 @@ bool ConsoleInput::end_of_input() {
 }
 
 bool ConsoleInput::read_word(std::string& word) {
+  if (KeyBytes* keys = device_.key_bytes()) keys->set_key_mode(false);
   bool readable = can_read();
   last_read_was_key_ = false;
   word.clear();
@@ -85,7 +70,7 @@ int ConsoleInput::read_whole_key(WholeKeys& keys) {
 // Reads until the bytes make a key; ignored sequences are skipped. Bytes
 // read past the key go back to the input, for the next read.
 int ConsoleInput::read_decoded_key(KeyBytes& keys) {
-  KeyMode raw(keys);  // before the flush, so a key pressed at the prompt is not echoed
+  keys.set_key_mode(true);  // before the flush, so a key pressed at the prompt is not echoed
   can_read();
   std::string bytes;
   bool timed_out = false;

@@ -32,7 +32,9 @@ class KeyBytes {
   virtual bool wait_for_input(int timeout_ms) = 0;
   // Milliseconds on a monotonic clock: how long a key's bytes are apart.
   virtual long monotonic_ms() = 0;
-  // Around each key read: the terminal reads it raw, unechoed.
+  // On at each key read, off at the next word read or pause (and at the
+  // end): a terminal reads keys raw and unechoed, and a key typed between
+  // two key reads is no echo either.
   virtual void set_key_mode(bool on) = 0;
 };
 

@@ -136,6 +136,7 @@ bool LineDiscipline::take(std::string& into) {
 }
 
 void LineDiscipline::set_raw(bool raw) {
+  if (raw == raw_) return;
   raw_ = raw;
   raw_bytes_open_ = false;
   if (!raw || line_.empty()) return;

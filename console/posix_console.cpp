@@ -147,7 +147,7 @@ void save_terminal_settings() {
   termios_saved = 1;
 }
 
-// Keys are read raw for one read only.
+// Raw from a key read to the next word read, pause or exit.
 void set_raw_mode(bool on) {
   if (!termios_saved) return;
   if (on) {

@@ -35,7 +35,9 @@ void VtConsole::write(std::string_view cp437) {
   append_cp437_as_utf8(output_, cp437);
 }
 
+// What is typed during a pause shows, as at a prompt.
 void VtConsole::pause_ms(int milliseconds) {
+  device_.set_key_mode(false);
   flush();
   if (milliseconds > 0) device_.sleep_ms(milliseconds);
 }

@@ -76,11 +76,8 @@ class PageTerminal : public VtDevice {
 
   long monotonic_ms() override { return steady_ms(); }
 
-  // Keys are read raw for one read only, as on a terminal.
-  void set_key_mode(bool on) override {
-    line_discipline_.set_raw(on);
-    torlesk_input_wanted(on ? kReadsKey : kReadsNothing);
-  }
+  // Raw from a key read to the next word read or pause, as on a terminal.
+  void set_key_mode(bool on) override { line_discipline_.set_raw(on); }
 
   WindowSize window_size() override { return {torlesk_terminal_columns(), torlesk_terminal_rows()}; }
 
@@ -96,7 +93,8 @@ class PageTerminal : public VtDevice {
   LineDiscipline line_discipline_;
 };
 
-// While a line is read, a tap on a cell or an answer button may type one.
+// The page hears what each read takes: while a line is read, a tap on a
+// cell or an answer button may type one.
 class PageConsole : public VtConsole {
  public:
   using VtConsole::VtConsole;
@@ -106,6 +104,13 @@ class PageConsole : public VtConsole {
     bool read = VtConsole::read_word(word);
     torlesk_input_wanted(kReadsNothing);
     return read;
+  }
+
+  int read_key() override {
+    torlesk_input_wanted(kReadsKey);
+    int code = VtConsole::read_key();
+    torlesk_input_wanted(kReadsNothing);
+    return code;
   }
 };
 

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torlesk {
 
@@ -95,6 +96,72 @@ void blank_screen_buffer(HANDLE output) {
   if (!GetConsoleScreenBufferInfo(output, &info)) return ::COORD{0, 0};
   return info.dwSize;
 }
+
+// The console's input events while the game waits for a larger window:
+// changes of size reported, and keys taken out of the input queue and put
+// back, in their order, when the wait is over.
+class ConsoleEvents {
+ public:
+  explicit ConsoleEvents(HANDLE input) : input_(input) {
+    if (input_ && GetConsoleMode(input_, &mode_)) {
+      SetConsoleMode(input_, mode_ | ENABLE_WINDOW_INPUT);
+    } else {
+      input_ = nullptr;
+    }
+  }
+
+  ~ConsoleEvents() {
+    if (!input_) return;
+    DWORD written = 0;
+    if (!keys_.empty()) {
+      WriteConsoleInputW(input_, keys_.data(), static_cast<DWORD>(keys_.size()), &written);
+    }
+    SetConsoleMode(input_, mode_);
+  }
+
+  ConsoleEvents(const ConsoleEvents&) = delete;
+  ConsoleEvents& operator=(const ConsoleEvents&) = delete;
+
+  // Until the next events have come and been taken in; false once input
+  // has ended, or no console can be waited on.
+  bool wait() {
+    if (!input_ || WaitForSingleObject(input_, INFINITE) != WAIT_OBJECT_0) return false;
+    INPUT_RECORD records[64];
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input_, records, 64, &count)) return false;
+    for (DWORD k = 0; k < count; ++k) {
+      if (records[k].EventType == KEY_EVENT) take_key(records[k]);
+    }
+    return !ended_;
+  }
+
+ private:
+  // Follows the line as the console edits it, enough to see its end.
+  void take_key(const INPUT_RECORD& record) {
+    keys_.push_back(record);
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    wchar_t c = key.uChar.UnicodeChar;
+    if (!key.bKeyDown || c == 0) return;
+    if (c == L'\r') {
+      ended_ = !text_typed_ && line_.size() >= 1 && line_[0] == kEndOfFile;
+      text_typed_ = text_typed_ || line_.find_first_not_of(L" \t") != std::wstring::npos;
+      line_.clear();
+    } else if (c == L'\b') {
+      if (!line_.empty()) line_.pop_back();
+    } else {
+      line_ += c;
+    }
+  }
+
+  static constexpr wchar_t kEndOfFile = 0x1A;  // Ctrl+Z
+
+  HANDLE input_;
+  DWORD mode_ = 0;
+  std::vector<INPUT_RECORD> keys_;
+  std::wstring line_;
+  bool text_typed_ = false;
+  bool ended_ = false;
+};
 
 class WindowsConsole : public DeviceConsole, private WholeKeys {
  public:
@@ -173,13 +240,15 @@ class WindowsConsole : public DeviceConsole, private WholeKeys {
   }
 
   // The notice, again after every change of size, until the board fits.
-  // The console keeps what the player types meanwhile in its own input
-  // queue, and its input handle stays signalled while it holds anything,
-  // so this looks at the size again a few times a second instead.
+  // It waits on the console's own events, its size changing and keys; the
+  // keys go back to the console's input queue for the reads. It ends when
+  // output is lost, and at Ctrl+Z and Enter on a line of their own unless a
+  // line typed before holds something to read.
   void wait_while_screen_buffer_too_small() {
-    constexpr DWORD kLookAgainMs = 100;
+    ConsoleEvents events(stdin_is_console_ ? stdin_ : nullptr);
     ::COORD shown{0, 0};
-    for (::COORD size = screen_buffer_size(output_); too_small(size.X, size.Y) && !output_failed_;
+    for (::COORD size = screen_buffer_size(output_);
+         too_small(size.X, size.Y) && !output_failed_ && !input_ended();
          size = screen_buffer_size(output_)) {
       if (size.X != shown.X || size.Y != shown.Y) {
         blank_screen_buffer(output_);
@@ -187,7 +256,7 @@ class WindowsConsole : public DeviceConsole, private WholeKeys {
         flush();
         shown = size;
       }
-      Sleep(kLookAgainMs);
+      if (!events.wait()) break;
     }
   }
 

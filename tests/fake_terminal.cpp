@@ -41,8 +41,13 @@ bool FakeTerminal::wait_for_input(int timeout_ms) {
   return true;
 }
 
-// The size never changes: only input, or its end, ends the wait.
+// Without a size to change to, only input, or its end, ends the wait.
 VtDevice::WakeUp FakeTerminal::wait_for_resize(bool for_input) {
+  if (next_size) {
+    size = *next_size;
+    next_size.reset();
+    return WakeUp::kResized;
+  }
   if (!for_input) return WakeUp::kFailed;
   while (!line_discipline_.readable()) {
     if (!take_next_piece(-1)) return WakeUp::kInput;

@@ -4,6 +4,7 @@
 // bytes a terminal emulator would get. When the script runs out, input ends.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ class FakeTerminal : public VtDevice {
 
   std::string written;  // output and echo, as written to the terminal
   WindowSize size{80, 60};
+  // The size the player drags the window to at the next wait for a resize.
+  std::optional<WindowSize> next_size;
   long now_ms = 0;
 
   InputKind input_kind() const override { return {.utf8 = true}; }
