@@ -87,7 +87,8 @@ Utf8Character first_utf8_character(std::string_view utf8) {
   for (std::size_t i = 1; i < lead.length; ++i) {
     if (i == utf8.size()) return {Status::kCutShort, i, 0};
     auto byte = static_cast<unsigned char>(utf8[i]);
-    bool fits = i == 1 ? byte >= lead.second_low && byte <= lead.second_high : is_continuation(byte);
+    bool fits =
+        i == 1 ? byte >= lead.second_low && byte <= lead.second_high : is_continuation(byte);
     if (!fits) return {Status::kInvalid, 1, 0};
     code_point = (code_point << 6) | (byte & 0x3F);
   }

@@ -1,5 +1,5 @@
-// Every escape sequence the game writes to a terminal, named once. The POSIX console, the Windows console on a
-// redirected output and the browser console all write these and no others:
+// Every escape sequence the game writes to a terminal, named once. The POSIX console, the Windows
+// console on a redirected output and the browser console all write these and no others:
 //   "\x1b[H\x1b[2J\x1b[3J"  CUP home, ED 2, ED 3: clear the display and its
 //                           scrollback, cursor at the top left
 //   "\x1b[<r>;<c>H"         CUP: cursor to row r, column c, both counted from 1

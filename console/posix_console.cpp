@@ -216,7 +216,9 @@ class PosixTerminal : public VtDevice {
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
   // Keys decoded from what the terminal sends, or bytes from a pipe.
-  InputKind input_kind() const override { return {.whole_lines = stdin_is_terminal_, .utf8 = true}; }
+  InputKind input_kind() const override {
+    return {.whole_lines = stdin_is_terminal_, .utf8 = true};
+  }
 
   bool send(std::string_view bytes) override {
     while (!bytes.empty()) {
@@ -269,8 +271,8 @@ class PosixTerminal : public VtDevice {
   }
 
   WakeUp wait_for_resize(bool for_input) override {
-    switch (posix::wait_for_input_or_signal(for_input ? STDIN_FILENO : -1,
-                                            changes_.while_waiting())) {
+    switch (
+        posix::wait_for_input_or_signal(for_input ? STDIN_FILENO : -1, changes_.while_waiting())) {
       case posix::WakeUp::kInput:
         return WakeUp::kInput;
       case posix::WakeUp::kSignal:

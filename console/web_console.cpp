@@ -79,7 +79,9 @@ class PageTerminal : public VtDevice {
   // Raw from a key read to the next word read or pause, as on a terminal.
   void set_key_mode(bool on) override { line_discipline_.set_raw(on); }
 
-  WindowSize window_size() override { return {torlesk_terminal_columns(), torlesk_terminal_rows()}; }
+  WindowSize window_size() override {
+    return {torlesk_terminal_columns(), torlesk_terminal_rows()};
+  }
 
   WakeUp wait_for_resize(bool for_input) override {
     if (for_input && line_discipline_.readable()) return WakeUp::kInput;

@@ -22,28 +22,31 @@ struct KeystrokeScript {
   Ending ending = Ending::kEndOfInput;
 };
 
+// The keys in octal, which stops at three digits: \004 Ctrl-D, \025 Ctrl-U,
+// \027 Ctrl-W, \026 Ctrl-V, \022 Ctrl-R, \023 Ctrl-S, \021 Ctrl-Q, \003
+// Ctrl-C, \001 Ctrl-A, \010 Ctrl-H, \000 Ctrl-Space, \177 Backspace.
 inline const std::vector<KeystrokeScript>& keystroke_scripts() {
   using namespace std::literals;
   static const std::vector<KeystrokeScript> scripts = {
-      {"Enter ends the line", "B2\r\x04", {"B2"}},
-      {"Tab separates two words", "B2\tC3\r\x04", {"B2", "C3"}},
-      {"blanks and empty lines are no words", "\r  A1   B2\r\rC3\r\x04", {"A1", "B2", "C3"}},
-      {"Backspace erases a character of two bytes whole", "A\xc3\xa8\x7f" "1\r\x04", {"A1"}},
-      {"a character of two bytes stays one", "1\xc2\xaa\r\x04", {"1\xa6"}},
-      {"Backspace erases a Tab", "B\t\x7f" "2\r\x04", {"B2"}},
-      {"Ctrl-U erases the line", "C3 C4\x15" "A1\r\x04", {"A1"}},
-      {"Ctrl-W erases the last word", "C3 C4\x17" "A1\r\x04", {"C3", "A1"}},
-      {"Ctrl-W takes what follows the word with it", "C3 C4,\x17\r\x04", {"C3"}},
-      {"Ctrl-D hands a line with text over, without a line end", "A\x04" "1\r\x04", {"A1"}},
-      {"Ctrl-D on text, then on the empty line", "B2\x04\x04", {"B2"}},
-      {"Ctrl-D on an empty line ends the input at once", "\x04" "B2\r", {}},
-      {"Ctrl-A stays in the word", "\x01" "B2\r\x04", {"\x01" "B2"}},
-      {"Ctrl-H stays in the word: Backspace sends Delete", "A\b1\r\x04", {"A\b1"}},
-      {"Ctrl-V takes the next key into the line as it is", "A\x16\x15" "1\r\x04", {"A\x15" "1"}},
-      {"Ctrl-R shows the line again and changes nothing", "B\x12" "2\r\x04", {"B2"}},
-      {"Ctrl-S and Ctrl-Q stop and start the output, and stay out", "B\x13\x11" "2\r\x04", {"B2"}},
-      {"Ctrl-Space stays in the word as a NUL", "A\0" "1\r\x04"sv, {"A\0" "1"s}},
-      {"Ctrl-C ends the run, whatever the line holds", "B2\x03", {}, Ending::kInterrupt},
+      {"Enter ends the line", "B2\r\004", {"B2"}},
+      {"Tab separates two words", "B2\tC3\r\004", {"B2", "C3"}},
+      {"blanks and empty lines are no words", "\r  A1   B2\r\rC3\r\004", {"A1", "B2", "C3"}},
+      {"Backspace erases a character of two bytes whole", "A\303\250\1771\r\004", {"A1"}},
+      {"a character of two bytes stays one", "1\302\252\r\004", {"1\246"}},
+      {"Backspace erases a Tab", "B\t\1772\r\004", {"B2"}},
+      {"Ctrl-U erases the line", "C3 C4\025A1\r\004", {"A1"}},
+      {"Ctrl-W erases the last word", "C3 C4\027A1\r\004", {"C3", "A1"}},
+      {"Ctrl-W takes what follows the word with it", "C3 C4,\027\r\004", {"C3"}},
+      {"Ctrl-D hands a line with text over, without a line end", "A\0041\r\004", {"A1"}},
+      {"Ctrl-D on text, then on the empty line", "B2\004\004", {"B2"}},
+      {"Ctrl-D on an empty line ends the input at once", "\004B2\r", {}},
+      {"Ctrl-A stays in the word", "\001B2\r\004", {"\001B2"}},
+      {"Ctrl-H stays in the word: Backspace sends Delete", "A\0101\r\004", {"A\0101"}},
+      {"Ctrl-V takes the next key into the line as it is", "A\026\0251\r\004", {"A\0251"}},
+      {"Ctrl-R shows the line again and changes nothing", "B\0222\r\004", {"B2"}},
+      {"Ctrl-S and Ctrl-Q stop and start the output, and stay out", "B\023\0212\r\004", {"B2"}},
+      {"Ctrl-Space stays in the word as a NUL", "A\0001\r\004"sv, {"A\0001"s}},
+      {"Ctrl-C ends the run, whatever the line holds", "B2\003", {}, Ending::kInterrupt},
   };
   return scripts;
 }

@@ -44,7 +44,10 @@ TEST(LineDiscipline, EchoesAsATerminalDoes) {
       {"Ctrl-R shows the line again below", "B\x12", "B^R\r\nB"},
       {"Ctrl-V as a caret under the cursor", "\x16\x15", "^\b^U"},
       {"Ctrl-D and Ctrl-S nowhere", "A\x04\x13", "A"},
-      {"Ctrl-C as ^C, and nothing after it", "A\x03" "B", "A^C"},
+      {"Ctrl-C as ^C, and nothing after it",
+       "A\x03"
+       "B",
+       "A^C"},
   };
   for (const EchoCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,8 @@
 // every two moves. The keys arrive in pieces split at random points, so that
 // a line or an arrow can come apart. Every input starts from a new console,
 // terminal, screen, state and clock: nothing carries over to the next.
+#include <vterm.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +16,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <vterm.h>
 
 #include "console/vt_console.h"
 #include "fake_terminal.h"
@@ -86,7 +86,8 @@ class Screen {
     constexpr std::string_view kDigits = "   1 2 3 4 5 6 7 8 9";
     for (std::size_t x = 0; x < kDigits.size(); ++x) {
       std::uint32_t c = cell(static_cast<int>(x), 0);
-      if (c != static_cast<std::uint32_t>(kDigits[x]) && !(c == 0 && kDigits[x] == ' ')) return false;
+      if (c != static_cast<std::uint32_t>(kDigits[x]) && !(c == 0 && kDigits[x] == ' '))
+        return false;
     }
     return true;
   }
@@ -219,10 +220,9 @@ void play(const std::uint8_t* data, std::size_t size) {
     terminal.next_size = WindowSize{80, 60};
   }
   Pieces pieces(data, size);
-  pieces.split({reinterpret_cast<const char*>(data + 1), size - 1},
-               [&terminal](std::string_view piece, long after_ms) {
-                 terminal.send_keys(piece, after_ms);
-               });
+  pieces.split(
+      {reinterpret_cast<const char*>(data + 1), size - 1},
+      [&terminal](std::string_view piece, long after_ms) { terminal.send_keys(piece, after_ms); });
   FuzzedConsole console(terminal, 1 + data[0] % 16);
   use_console(console);
   start_up();
