@@ -94,7 +94,7 @@ int ConsoleInput::read_decoded_key(KeyBytes& keys) {
   }
 }
 
-int ConsoleInput::ms_since_last_byte(KeyBytes& keys, bool timed_out) {
+int ConsoleInput::ms_since_last_byte(KeyBytes& keys, bool timed_out) const {
   if (timed_out) return kEscapeTimeoutMs;
   return static_cast<int>(std::min<long>(keys.monotonic_ms() - last_byte_ms_, kEscapeTimeoutMs));
 }

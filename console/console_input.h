@@ -89,7 +89,7 @@ class ConsoleInput {
   int read_redirected_key();
   int read_whole_key(WholeKeys& keys);
   int read_decoded_key(KeyBytes& keys);
-  int ms_since_last_byte(KeyBytes& keys, bool timed_out);
+  int ms_since_last_byte(KeyBytes& keys, bool timed_out) const;
   bool take_key_byte(KeyBytes& keys, std::string& bytes, int timeout_ms);
 
   InputDevice& device_;

@@ -143,7 +143,7 @@ class ConsoleEvents {
     wchar_t c = key.uChar.UnicodeChar;
     if (!key.bKeyDown || c == 0) return;
     if (c == L'\r') {
-      ended_ = !text_typed_ && line_.size() >= 1 && line_[0] == kEndOfFile;
+      ended_ = !text_typed_ && !line_.empty() && line_.front() == kEndOfFile;
       text_typed_ = text_typed_ || line_.find_first_not_of(L" \t") != std::wstring::npos;
       line_.clear();
     } else if (c == L'\b') {
