@@ -3,14 +3,7 @@
 // the board held back by the notice until it grows.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import {
-  END_TEXT,
-  FLEET,
-  GamePage,
-  PROFILES,
-  SHOT_PROMPT,
-  useSiteAndBrowser,
-} from "./harness.mjs";
+import { END_TEXT, FLEET, GamePage, PROFILES, SHOT_PROMPT, useSiteAndBrowser } from "./harness.mjs";
 
 const shared = useSiteAndBrowser();
 const NOTICE = "La finestra e' troppo piccola: servono almeno 37 colonne e 21 righe.";
