@@ -136,7 +136,8 @@ class FakeConsole : public DeviceConsole, private KeyBytes, private WholeKeys {
   int x_ = 0;
   int y_ = 0;
   Arrivals typed_;
-  std::string line_;  // typed, and not yet handed over: no line end yet
+  std::string line_;            // typed, and not yet handed over from line_start_ on
+  std::size_t line_start_ = 0;  // no erase from the front: a long script stays linear
   std::deque<int> keys_;
   Arrivals key_bytes_;
   bool key_mode_ = false;
