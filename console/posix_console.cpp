@@ -173,30 +173,23 @@ bool would_block(int error) {
 #pragma GCC diagnostic pop
 #endif
 
+// SIGWINCH comes only in the wait of a window too small, whose mask lets
+// it in: it cannot slip in between a look at the size and that wait.
+// Returns the mask to wait with.
+sigset_t hold_window_changes() {
+  sigset_t change;
+  sigemptyset(&change);
+  sigaddset(&change, SIGWINCH);
+  sigset_t while_waiting;
+  sigprocmask(SIG_BLOCK, &change, &while_waiting);
+  sigdelset(&while_waiting, SIGWINCH);
+  return while_waiting;
+}
+
 bool retry(posix::Direction direction, int fd) {
   if (errno == EINTR) return true;
   return would_block(errno) && posix::wait_until_ready(fd, direction, -1);
 }
-
-// SIGWINCH blocked while a window too small is watched, and the mask to
-// wait with.
-class WindowChanges {
- public:
-  void hold() {
-    sigset_t change;
-    sigemptyset(&change);
-    sigaddset(&change, SIGWINCH);
-    sigprocmask(SIG_BLOCK, &change, &before_);
-    while_waiting_ = before_;
-    sigdelset(&while_waiting_, SIGWINCH);
-  }
-  void release() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  const sigset_t& while_waiting() const { return while_waiting_; }
-
- private:
-  sigset_t before_{};
-  sigset_t while_waiting_{};
-};
 
 class PosixTerminal : public VtDevice {
  public:
@@ -262,17 +255,8 @@ class PosixTerminal : public VtDevice {
     return {size.ws_col, size.ws_row};
   }
 
-  void watch_window(bool on) override {
-    if (on) {
-      changes_.hold();
-    } else {
-      changes_.release();
-    }
-  }
-
   WakeUp wait_for_resize(bool for_input) override {
-    switch (
-        posix::wait_for_input_or_signal(for_input ? STDIN_FILENO : -1, changes_.while_waiting())) {
+    switch (posix::wait_for_input_or_signal(for_input ? STDIN_FILENO : -1, while_waiting_)) {
       case posix::WakeUp::kInput:
         return WakeUp::kInput;
       case posix::WakeUp::kSignal:
@@ -297,7 +281,7 @@ class PosixTerminal : public VtDevice {
  private:
   bool stdin_is_terminal_;
   bool stdout_is_terminal_;
-  WindowChanges changes_;
+  sigset_t while_waiting_ = hold_window_changes();
 };
 
 // The device first, so that the console's last output goes out before the

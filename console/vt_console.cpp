@@ -52,15 +52,13 @@ bool VtConsole::flush() {
 // ends when output is lost or input has ended; what the player types
 // meanwhile is kept for the reads to come.
 void VtConsole::wait_while_window_too_small() {
-  device_.watch_window(true);
   while (!output_failed_ && !input_ended()) {
     WindowSize size = device_.window_size();
-    if (!too_small(size.columns, size.rows)) break;
+    if (!too_small(size.columns, size.rows)) return;
     output_ += escape::kClearScreen;
     output_ += kSmallWindowNotice;
-    if (!flush() || !wait_for_resize()) break;
+    if (!flush() || !wait_for_resize()) return;
   }
-  device_.watch_window(false);
 }
 
 // Takes in what the player types until the size changes. False once input

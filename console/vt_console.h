@@ -31,11 +31,9 @@ class VtDevice : public KeyBytes {
   // The window's size; 0 by 0 where it is not known, or output goes to no
   // window.
   virtual WindowSize window_size() = 0;
-  // Around the wait of a window too small: a change of size is noticed
-  // from the look at the size on, and not missed before the wait.
-  virtual void watch_window(bool /*on*/) {}
   // Waits without a time limit until the window changes size or, with
-  // `for_input`, until a receive would not wait.
+  // `for_input`, until a receive would not wait. A change of size since the
+  // last look at the size ends it at once.
   virtual WakeUp wait_for_resize(bool for_input) = 0;
   virtual void sleep_ms(int milliseconds) = 0;
   // At the game's first title: true where the terminal can keep the
