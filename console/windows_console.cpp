@@ -100,13 +100,19 @@ void blank_screen_buffer(HANDLE output) {
 // The console's input events while the game waits for a larger window:
 // changes of size reported, and keys taken out of the input queue and put
 // back, in their order, when the wait is over.
+// On redirected input the console's own input still tells of its size.
 class ConsoleEvents {
  public:
   explicit ConsoleEvents(HANDLE input) : input_(input) {
-    if (input_ && GetConsoleMode(input_, &mode_)) {
+    if (!is_console(input_)) {
+      input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+      opened_ = input_ != INVALID_HANDLE_VALUE;
+    }
+    if (GetConsoleMode(input_, &mode_)) {
       SetConsoleMode(input_, mode_ | ENABLE_WINDOW_INPUT);
     } else {
-      input_ = nullptr;
+      close();
     }
   }
 
@@ -117,6 +123,7 @@ class ConsoleEvents {
       WriteConsoleInputW(input_, keys_.data(), static_cast<DWORD>(keys_.size()), &written);
     }
     SetConsoleMode(input_, mode_);
+    close();
   }
 
   ConsoleEvents(const ConsoleEvents&) = delete;
@@ -136,14 +143,15 @@ class ConsoleEvents {
   }
 
  private:
-  // Follows the line as the console edits it, enough to see its end.
+  // Follows the line as the console edits it, enough to see the end of
+  // input, where the console is the game's input.
   void take_key(const INPUT_RECORD& record) {
     keys_.push_back(record);
     const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
     wchar_t c = key.uChar.UnicodeChar;
     if (!key.bKeyDown || c == 0) return;
     if (c == L'\r') {
-      ended_ = !text_typed_ && !line_.empty() && line_.front() == kEndOfFile;
+      ended_ = !opened_ && !text_typed_ && !line_.empty() && line_.front() == kEndOfFile;
       text_typed_ = text_typed_ || line_.find_first_not_of(L" \t") != std::wstring::npos;
       line_.clear();
     } else if (c == L'\b') {
@@ -153,9 +161,16 @@ class ConsoleEvents {
     }
   }
 
+  void close() {
+    if (opened_) CloseHandle(input_);
+    opened_ = false;
+    input_ = nullptr;
+  }
+
   static constexpr wchar_t kEndOfFile = 0x1A;  // Ctrl+Z
 
   HANDLE input_;
+  bool opened_ = false;
   DWORD mode_ = 0;
   std::vector<INPUT_RECORD> keys_;
   std::wstring line_;
@@ -245,7 +260,7 @@ class WindowsConsole : public DeviceConsole, private WholeKeys {
   // output is lost, and at Ctrl+Z and Enter on a line of their own unless a
   // line typed before holds something to read.
   void wait_while_screen_buffer_too_small() {
-    ConsoleEvents events(stdin_is_console_ ? stdin_ : nullptr);
+    ConsoleEvents events(stdin_);
     ::COORD shown{0, 0};
     for (::COORD size = screen_buffer_size(output_);
          too_small(size.X, size.Y) && !output_failed_ && !input_ended();
