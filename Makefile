@@ -74,8 +74,10 @@ sanitize:
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# Fuzzes the driver for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus.
+# Fuzzes the driver for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus;
+# it reads its screen back through libvterm.
 FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES += libvterm-dev pkgconf
 fuzz:
 	$(NEED) "make fuzz" $(FUZZ_PACKAGES)
 	$(CONFIGURE) fuzz

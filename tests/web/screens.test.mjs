@@ -3,7 +3,7 @@
 // the board held back by the notice until it grows.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { FLEET, GamePage, PROFILES, SHOT_PROMPT, useSiteAndBrowser } from "./harness.mjs";
+import { END_TEXT, FLEET, GamePage, PROFILES, SHOT_PROMPT, useSiteAndBrowser } from "./harness.mjs";
 
 const shared = useSiteAndBrowser();
 const NOTICE = "La finestra e' troppo piccola: servono almeno 37 colonne e 21 righe.";
@@ -83,6 +83,16 @@ test("shows the notice at the next move in a window too small, and goes on once 
   assert.equal(await game.mark("A1"), "+");
   assert.equal(await game.mark("B2"), "+");
   assert.ok(!(await game.rows()).includes(NOTICE));
+  assert.deepEqual(await game.errors(), []);
+});
+
+test("ends the game at once at Ctrl-D during the notice, the window still too small", async () => {
+  const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
+  await game.page.resize({ width: 320, height: 220 });
+  await game.typeLine("A1");
+  await game.waitForRow((row) => row === NOTICE, "the notice");
+  await game.press("Control+d");
+  await game.waitForRow((row) => row === END_TEXT, "the end text");
   assert.deepEqual(await game.errors(), []);
 });
 
