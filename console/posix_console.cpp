@@ -318,7 +318,7 @@ class PosixConsole : public DeviceConsole {
       ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
       if (written > 0) {
         rest.remove_prefix(static_cast<std::size_t>(written));
-      } else if (!(written < 0 && retry_write())) {
+      } else if (written >= 0 || !retry_write()) {
         output_failed_ = true;
       }
     }

@@ -53,7 +53,7 @@ void FakeConsole::reset() {
   key_mode_ = false;
   clock_script_.clear();
   seconds_script_.clear();
-  input_.emplace(static_cast<InputDevice&>(*this));
+  input_ = std::make_unique<ConsoleInput>(static_cast<InputDevice&>(*this));
   reads_past_end_ = 0;
   clear_screen();
 }

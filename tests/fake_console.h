@@ -10,7 +10,7 @@
 
 #include <deque>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -143,7 +143,7 @@ class FakeConsole : public Console, private InputDevice {
   bool key_mode_ = false;
   std::deque<long> clock_script_;
   std::deque<long long> seconds_script_;
-  std::optional<ConsoleInput> input_;
+  std::unique_ptr<ConsoleInput> input_;  // anew at each reset
   int reads_past_end_ = 0;
 };
 
