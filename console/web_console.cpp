@@ -61,7 +61,10 @@ class Keyboard {
   void receive(std::string_view bytes) {
     std::string echo;
     for (std::size_t at = 0; at < bytes.size();) {
-      if (bytes[at] == kInterrupt) return interrupt(echo);
+      if (bytes[at] == kInterrupt) {
+        interrupt(echo);
+        return;
+      }
       if (ended_) break;  // the game ends at its next read: nothing typed later counts
       if (raw_) {
         taken_.push_back(bytes[at++]);
