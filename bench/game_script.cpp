@@ -21,7 +21,7 @@ std::vector<std::string> pick_cells(std::size_t count, const std::vector<std::st
                                     std::mt19937& random) {
   std::vector<std::string> cells;
   for (const std::string& cell : all_cells()) {
-    if (std::ranges::find(excluded, cell) == excluded.end()) cells.push_back(cell);
+    if (std::find(excluded.begin(), excluded.end(), cell) == excluded.end()) cells.push_back(cell);
   }
   std::shuffle(cells.begin(), cells.end(), random);
   if (cells.size() < count) throw std::runtime_error("not enough cells left");

@@ -51,7 +51,7 @@ void append_utf8(std::string& out, char32_t code_point) {
 
 char cp437_of(char32_t code_point) {
   if (code_point < 0x80) return static_cast<char>(code_point);
-  const auto* found = std::ranges::find(kHighGlyphs, code_point);
+  const auto* found = std::find(kHighGlyphs.begin(), kHighGlyphs.end(), code_point);
   if (found == kHighGlyphs.end()) return '?';
   return static_cast<char>(0x80 + (found - kHighGlyphs.begin()));
 }

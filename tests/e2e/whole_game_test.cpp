@@ -70,7 +70,7 @@ TEST_F(WholeGame, LostWhenTheComputerSinksTheNinthShip) {
   std::string report = terminal.row(kFirstRowBelowBoard + 3);
   ASSERT_TRUE(report.starts_with("Tocca a Computer . . .  Computer ha colpito (")) << report;
   std::string sunk_last = report.substr(report.size() - 3, 2);
-  EXPECT_NE(std::ranges::find(kFleet, sunk_last), kFleet.end()) << sunk_last;
+  EXPECT_NE(std::find(kFleet.begin(), kFleet.end(), sunk_last), kFleet.end()) << sunk_last;
   EXPECT_TRUE(rows_are(
       terminal, kFirstRowBelowBoard,
       {"", "Hai fatto acqua", "", "Tocca a Computer . . .  Computer ha colpito (" + sunk_last + ")",
