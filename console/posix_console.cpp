@@ -59,7 +59,7 @@ void restore_terminal() {
 }
 
 void install_handler(int signal_number, void (*handler)(int), int flags = SA_RESTART) {
-  struct sigaction action {};
+  struct sigaction action{};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
@@ -105,7 +105,7 @@ extern "C" void on_window_change(int /*signal_number*/) {}
 // A signal the player's shell already ignores (nohup, a background job)
 // stays ignored.
 void catch_unless_ignored(int signal_number, void (*handler)(int), int flags) {
-  struct sigaction current {};
+  struct sigaction current{};
   sigaction(signal_number, nullptr, &current);
   if (current.sa_handler != SIG_IGN) install_handler(signal_number, handler, flags);
 }
