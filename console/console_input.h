@@ -4,7 +4,7 @@
 // A console supplies only what is its own, as an InputDevice.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -116,10 +116,12 @@ class DeviceConsole : public Console, protected InputDevice {
  protected:
   ConsoleInput& input() { return *input_; }
   // Nothing read yet, as at the start.
-  void restart_input() { input_.emplace(static_cast<InputDevice&>(*this)); }
+  void restart_input() {
+    input_ = std::make_unique<ConsoleInput>(static_cast<InputDevice&>(*this));
+  }
 
  private:
-  std::optional<ConsoleInput> input_;
+  std::unique_ptr<ConsoleInput> input_;
 };
 
 }  // namespace torlesk

@@ -145,34 +145,42 @@ void LineDiscipline::set_raw(bool raw) {
 }
 
 void LineDiscipline::edit(char c, std::string& echo) {
-  if (std::exchange(literal_next_, false)) return add(c, echo);
+  if (std::exchange(literal_next_, false)) {
+    add(c, echo);
+    return;
+  }
   switch (c) {
     case '\r':  // ICRNL
     case '\n':
-      return end_line(echo);
+      end_line(echo);
+      break;
     case kEndOfFile:
       if (line_.empty()) ended_ = true;
-      return hand_over(std::exchange(line_, ""));
+      hand_over(std::exchange(line_, ""));
+      break;
     case kErase:
-      return erase_character(echo);
+      erase_character(echo);
+      break;
     case kKillLine:
       while (!line_.empty()) erase_character(echo);
-      return;
+      break;
     case kEraseWord:
-      return erase_word(echo);
+      erase_word(echo);
+      break;
     case kReprint:
-      return reprint(echo);
+      reprint(echo);
+      break;
     case kLiteralNext:
       literal_next_ = true;
       echo += "^\b";
-      return;
+      break;
     case kStartOutput:
     case kStopOutput:
     case kSuspend:
     case kQuit:
-      return;  // the terminal's own, never the line's: a page has no flow control nor jobs
+      break;  // the terminal's own, never the line's: a page has no flow control nor jobs
     default:
-      return add(c, echo);
+      add(c, echo);
   }
 }
 

@@ -54,7 +54,7 @@ void restore_terminal() {
 }
 
 void install_handler(int signal_number, void (*handler)(int), int flags = SA_RESTART) {
-  struct sigaction action {};
+  struct sigaction action{};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
@@ -100,7 +100,7 @@ extern "C" void on_window_change(int /*signal_number*/) {}
 // A signal the player's shell already ignores (nohup, a background job)
 // stays ignored.
 void catch_unless_ignored(int signal_number, void (*handler)(int), int flags) {
-  struct sigaction current {};
+  struct sigaction current{};
   sigaction(signal_number, nullptr, &current);
   if (current.sa_handler != SIG_IGN) install_handler(signal_number, handler, flags);
 }
@@ -218,7 +218,7 @@ class PosixTerminal : public VtDevice {
       ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
       if (written > 0) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
-      } else if (!(written < 0 && retry(posix::Direction::kWrite, STDOUT_FILENO))) {
+      } else if (written == 0 || !retry(posix::Direction::kWrite, STDOUT_FILENO)) {
         return false;
       }
     }

@@ -53,8 +53,11 @@ class PageTerminal : public VtDevice {
   // What the page's terminal sends for the keys pressed.
   void keys_pressed(std::string_view bytes) {
     write_to_terminal(line_discipline_.receive(bytes));
-    if (line_discipline_.interrupted()) return torlesk_end_run(kInterruptStatus);
-    if (line_discipline_.readable()) torlesk_wake();
+    if (line_discipline_.interrupted()) {
+      torlesk_end_run(kInterruptStatus);
+    } else if (line_discipline_.readable()) {
+      torlesk_wake();
+    }
   }
 
   InputKind input_kind() const override { return {.utf8 = true}; }

@@ -35,7 +35,10 @@ class FaultyConsole : public Console {
 
   // A pause of no time writes out what is buffered and waits for nothing.
   void write(std::string_view cp437) override {
-    if (fault_ != Fault::kPieces || cp437.size() < 2) return real_.write(cp437);
+    if (fault_ != Fault::kPieces || cp437.size() < 2) {
+      real_.write(cp437);
+      return;
+    }
     real_.write(cp437.substr(0, cp437.size() / 2));
     real_.pause_ms(0);
     real_.write(cp437.substr(cp437.size() / 2));

@@ -13,7 +13,7 @@ namespace {
 
 struct ModeFlag {
   const char* name;
-  tcflag_t termios::*field;
+  tcflag_t termios::* field;
   tcflag_t bit;
 };
 
@@ -28,7 +28,7 @@ constexpr ModeFlag kModeFlags[] = {
 
 struct ModeField {
   const char* name;
-  tcflag_t termios::*field;
+  tcflag_t termios::* field;
 };
 
 constexpr ModeField kModeFields[] = {

@@ -89,6 +89,7 @@ long long field_after(const std::string& text, std::string_view label) {
   setenv("LANG", "C.UTF-8", 1);
   unsetenv("LC_ALL");
   std::vector<char*> arguments;
+  arguments.reserve(command.arguments.size() + 1);
   for (const std::string& argument : command.arguments) {
     arguments.push_back(const_cast<char*>(argument.c_str()));
   }

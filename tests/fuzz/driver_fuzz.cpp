@@ -86,8 +86,8 @@ class Screen {
     constexpr std::string_view kDigits = "   1 2 3 4 5 6 7 8 9";
     for (std::size_t x = 0; x < kDigits.size(); ++x) {
       std::uint32_t c = cell(static_cast<int>(x), 0);
-      if (c != static_cast<std::uint32_t>(kDigits[x]) && !(c == 0 && kDigits[x] == ' '))
-        return false;
+      bool blank = c == 0 && kDigits[x] == ' ';  // libvterm leaves a written blank empty
+      if (c != static_cast<std::uint32_t>(kDigits[x]) && !blank) return false;
     }
     return true;
   }
