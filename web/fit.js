@@ -4,7 +4,10 @@
 import { FitAddon } from "./addon-fit.js";
 
 const MAX_COLUMNS = 80;
-const LARGEST_FONT_PX = 16;
+// Past this size the font grows only while all 80 columns stay, so that a
+// phone keeps its wrapped lines at the size it had.
+const WRAPPING_FONT_PX = 16;
+const LARGEST_FONT_PX = 48;
 // Firefox sets 12 px type in 15 px rows, one fewer than a phone held
 // sideways needs: 11 px gives it the rows Chromium and WebKit have at 12.
 const SMALLEST_FONT_PX = 11;
@@ -20,30 +23,60 @@ export function rowsForShotScreen(columns) {
   return SHOT_SCREEN_LINES.reduce((rows, length) => rows + wrapped(length), BOARD_ROWS);
 }
 
+// A pinch zoom is the player's: the page keeps the size it had.
+function zoomed() {
+  return (window.visualViewport?.scale ?? 1) > 1;
+}
+
 // The page follows the visual viewport, which an on-screen keyboard shrinks.
 function followVisualViewport() {
   const view = window.visualViewport;
-  if (!view) return;
+  if (!view || zoomed()) return;
   document.body.style.top = `${view.offsetTop}px`;
   document.body.style.height = `${view.height}px`;
+}
+
+// The terminal's size at a font size, and whether a shot screen fits it.
+function proposal(terminal, fitAddon, fontSize) {
+  terminal.options.fontSize = fontSize;
+  const proposed = fitAddon.proposeDimensions();
+  if (!proposed) return null;
+  const columns = Math.min(MAX_COLUMNS, proposed.cols);
+  const roomy = fontSize <= WRAPPING_FONT_PX || proposed.cols >= MAX_COLUMNS;
+  const fits = roomy && proposed.rows >= rowsForShotScreen(columns);
+  return { fontSize, columns, rows: proposed.rows, fits };
+}
+
+// The largest font that fits, up from the wrapping size or down from it; the
+// smallest when none does.
+function bestProposal(terminal, fitAddon) {
+  let best = proposal(terminal, fitAddon, WRAPPING_FONT_PX);
+  if (!best) return null;
+  if (best.fits) {
+    for (let size = WRAPPING_FONT_PX + 1; size <= LARGEST_FONT_PX; ++size) {
+      const larger = proposal(terminal, fitAddon, size);
+      if (!larger?.fits) break;
+      best = larger;
+    }
+  } else {
+    for (let size = WRAPPING_FONT_PX - 1; !best.fits && size >= SMALLEST_FONT_PX; --size) {
+      best = proposal(terminal, fitAddon, size) ?? best;
+    }
+  }
+  terminal.options.fontSize = best.fontSize;
+  return best;
 }
 
 export function fitToPage(terminal) {
   const fitAddon = new FitAddon();
   terminal.loadAddon(fitAddon);
   const fit = () => {
+    if (zoomed()) return;
     followVisualViewport();
-    for (let size = LARGEST_FONT_PX; size >= SMALLEST_FONT_PX; --size) {
-      terminal.options.fontSize = size;
-      const proposed = fitAddon.proposeDimensions();
-      if (!proposed) return;
-      const columns = Math.min(MAX_COLUMNS, proposed.cols);
-      if (proposed.rows >= rowsForShotScreen(columns) || size === SMALLEST_FONT_PX) {
-        if (columns !== terminal.cols || proposed.rows !== terminal.rows) {
-          terminal.resize(columns, proposed.rows);
-        }
-        break;
-      }
+    const best = bestProposal(terminal, fitAddon);
+    if (!best) return;
+    if (best.columns !== terminal.cols || best.rows !== terminal.rows) {
+      terminal.resize(best.columns, best.rows);
     }
     terminal.scrollToBottom(); // the line being typed stays in view
   };
