@@ -2,6 +2,7 @@
 // most 80, and as many rows, at the largest font that still holds a whole
 // shot screen. What is smaller than the board the game itself refuses.
 import { FitAddon } from "./addon-fit.js";
+import { resizeKeepingCursor } from "./rewrap.js";
 
 const MAX_COLUMNS = 80;
 // Past this size the font grows only while all 80 columns stay, so that a
@@ -70,17 +71,20 @@ function bestProposal(terminal, fitAddon) {
 export function fitToPage(terminal) {
   const fitAddon = new FitAddon();
   terminal.loadAddon(fitAddon);
-  const fit = () => {
+  const fitNow = () => {
     if (zoomed()) return;
     followVisualViewport();
     const best = bestProposal(terminal, fitAddon);
     if (!best) return;
     if (best.columns !== terminal.cols || best.rows !== terminal.rows) {
-      terminal.resize(best.columns, best.rows);
+      resizeKeepingCursor(terminal, best.columns, best.rows);
     }
     terminal.scrollToBottom(); // the line being typed stays in view
   };
-  fit();
+  // Later fits wait until what the terminal was given is parsed, so that
+  // the cursor is where the game left it.
+  const fit = () => terminal.write("", fitNow);
+  fitNow();
   window.addEventListener("resize", fit);
   window.visualViewport?.addEventListener("resize", fit);
   window.visualViewport?.addEventListener("scroll", followVisualViewport);
