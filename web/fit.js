@@ -71,7 +71,7 @@ function bestProposal(terminal, fitAddon) {
 export function fitToPage(terminal) {
   const fitAddon = new FitAddon();
   terminal.loadAddon(fitAddon);
-  const fitNow = () => {
+  const fit = () => {
     if (zoomed()) return;
     followVisualViewport();
     const best = bestProposal(terminal, fitAddon);
@@ -81,10 +81,7 @@ export function fitToPage(terminal) {
     }
     terminal.scrollToBottom(); // the line being typed stays in view
   };
-  // Later fits wait until what the terminal was given is parsed, so that
-  // the cursor is where the game left it.
-  const fit = () => terminal.write("", fitNow);
-  fitNow();
+  fit();
   window.addEventListener("resize", fit);
   window.visualViewport?.addEventListener("resize", fit);
   window.visualViewport?.addEventListener("scroll", followVisualViewport);

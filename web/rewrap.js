@@ -29,7 +29,8 @@ function lastLineStart(buffer, text) {
   return -1;
 }
 
-// Call once the terminal has parsed what it was given.
+// The cursor is put back by a write, after any the terminal has not yet
+// parsed: at a read, the game has none pending.
 export function resizeKeepingCursor(terminal, columns, rows) {
   const before = cursorLine(terminal);
   terminal.resize(columns, rows);
