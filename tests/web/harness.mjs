@@ -286,6 +286,14 @@ export class GamePage {
     else await this.page.click(x, y);
   }
 
+  // The page's line saying that the game is loading, while it shows, or null.
+  loadingLine() {
+    return this.page.evaluate(() => {
+      const line = document.getElementById("loading");
+      return line?.getClientRects().length ? line.textContent : null;
+    });
+  }
+
   // The answer buttons shown, as { text, name, left, top, width, height }.
   answerButtons() {
     return this.page.evaluate(() =>
@@ -423,11 +431,12 @@ export class GamePage {
     return this.page.press(key);
   }
 
-  // The mark drawn on a cell such as "B7".
+  // The mark drawn on a cell such as "B7", found by its row's letter: at the
+  // end of a game the board's top may have scrolled away.
   async mark(cell) {
     const rows = await this.rows();
-    const row = 2 * (cell.toUpperCase().charCodeAt(0) - 64);
-    return rows[row][2 * Number(cell[1]) + 1];
+    const row = rows.findLast((text) => text.startsWith(`${cell[0].toUpperCase()} ║`));
+    return row?.[2 * Number(cell[1]) + 1];
   }
 
   // Types the ten ships and keeps them, then waits for the first shot prompt.

@@ -55,6 +55,28 @@ async function outsideThePage(game) {
   return outside;
 }
 
+// What is amiss with the answer buttons shown: smaller than a finger's
+// 44×44 px, outside the page, or over the terminal.
+async function buttonsAmiss(game) {
+  const page = await game.page.evaluate(() => {
+    const { left, top, right, bottom } = document.querySelector(".xterm").getBoundingClientRect();
+    return { width: innerWidth, height: visualViewport.height, left, top, right, bottom };
+  });
+  const buttons = await game.answerButtons();
+  return buttons.flatMap(({ text, left, top, width, height }) => {
+    const right = left + width;
+    const bottom = top + height;
+    const amiss = [];
+    if (width < 44 || height < 44) amiss.push(`${text} is ${width}×${height} px`);
+    if (left < 0 || top < 0 || right > page.width || bottom > page.height) {
+      amiss.push(`${text} is outside the page`);
+    }
+    const over = left < page.right && right > page.left && top < page.bottom && bottom > page.top;
+    if (over) amiss.push(`${text} is over the terminal`);
+    return amiss;
+  });
+}
+
 for (const [name, profile] of Object.entries(PROFILES)) {
   test(`shows the whole board on the ${name}, at the first prompt and at a shot prompt`, async (t) => {
     const game = await GamePage.open(shared.browser, shared.site, profile);
@@ -69,6 +91,8 @@ for (const [name, profile] of Object.entries(PROFILES)) {
     );
     assert.notEqual(await game.mark("E5"), " ");
     assert.deepEqual(await outsideThePage(game), [], "at a shot prompt");
+    await game.waitForButtons(["NAVI", "ESC"]);
+    assert.deepEqual(await buttonsAmiss(game), []);
     const { columns, rows, fontSize } = await game.size();
     const { width, height } = profile.viewport;
     t.diagnostic(`${name} ${width}x${height}: ${fontSize} px, ${columns} columns, ${rows} rows`);
