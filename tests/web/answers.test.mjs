@@ -92,7 +92,7 @@ test("reaches the buttons with Alt+Down, and presses them with Enter or Space", 
   await game.waitForButtons(["S", "N"]);
   await game.press("Alt+ArrowDown");
   assert.equal(await game.page.evaluate(() => document.activeElement.textContent), "S");
-  await game.press("Space");
+  await game.press(" ");
   await game.waitForText(SHOT_PROMPT, 30000);
   await game.typeLine("E5"); // the terminal takes keys again
   await game.waitForText("Tocca a Computer");
