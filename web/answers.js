@@ -13,10 +13,10 @@ const ANSWERS = [
   { text: "Invio", label: "Invio, continua", question: "enter" },
 ];
 
-// What a button types at a line read, and at a key read.
+// What a button types: at a key read, or for Enter alone, just Enter.
 function typedBy(answer, reads) {
-  if (reads === "key") return "\r";
-  return answer.question === "enter" ? "\r" : `${KILL_LINE}${answer.text}\r`;
+  if (reads === "key" || answer.question === "enter") return "\r";
+  return `${KILL_LINE}${answer.text}\r`;
 }
 
 // Alt+Down reaches the first button shown, from the terminal or anywhere;

@@ -55,8 +55,11 @@ export function listenForTaps(terminal, { readsLine, typeCell }) {
       const cell = cellAt(terminal, event);
       sameCellAgain = event.detail > 1 && cell !== null && cell === lastCell;
       lastCell = cell;
-      if ((touched && (cell || !readsLine())) || (cell && event.detail > 1 && !sameCellAgain)) {
-        event.preventDefault(); // no focus, and no word selected by the click count
+      // A finger gives no focus here; a quick click on another cell selects no word.
+      const keepFocus = touched && (cell || !readsLine());
+      const quickOnAnother = cell && event.detail > 1 && !sameCellAgain;
+      if (keepFocus || quickOnAnother) {
+        event.preventDefault();
         event.stopPropagation();
       }
     },

@@ -16,16 +16,7 @@ import {
 
 const settings = buildSettings();
 const shared = useSiteAndBrowser();
-const CONFIRMATION = "Va bene cosi'? [S/N]";
 const FLEET_LISTED = FLEET.join(" ");
-
-async function placeFleet(game) {
-  for (const [k, cell] of FLEET.entries()) {
-    await game.typeLine(cell);
-    if (k < 9) await game.waitForText(`mettere la ${k + 2}ª `);
-  }
-  await game.waitForText(CONFIRMATION);
-}
 
 // Whether the terminal has the focus.
 function terminalFocused(game) {
@@ -41,7 +32,7 @@ test("offers at each question only its answers, which type them when clicked", a
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
   const size = await game.size();
   await game.waitForButtons([]); // the ship prompt takes a cell
-  await placeFleet(game);
+  await game.placeFleet(FLEET);
   assert.deepEqual(await shown(game, ["S", "N"]), [
     ["S", "S, sì"],
     ["N", "N, no"],
@@ -52,7 +43,7 @@ test("offers at each question only its answers, which type them when clicked", a
   await game.waitForButtons([]);
   assert.ok(await terminalFocused(game), "the terminal keeps the focus");
 
-  await placeFleet(game);
+  await game.placeFleet(FLEET);
   await game.tapButton("S");
   await game.waitForButtons([]); // while the computer places its fleet
   await game.waitForText(SHOT_PROMPT, 30000);
@@ -79,7 +70,7 @@ test("offers at each question only its answers, which type them when clicked", a
 
 test("reaches the buttons with Alt+Down, and presses them with Enter or Space", async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
-  await placeFleet(game);
+  await game.placeFleet(FLEET);
   await game.waitForButtons(["S", "N"]);
   await game.press("Alt+ArrowDown");
   await game.press("Tab");
@@ -88,7 +79,7 @@ test("reaches the buttons with Alt+Down, and presses them with Enter or Space", 
   await game.waitForText("mettere la 1ª ");
   assert.ok(await terminalFocused(game), "the terminal has the focus back");
 
-  await placeFleet(game);
+  await game.placeFleet(FLEET);
   await game.waitForButtons(["S", "N"]);
   await game.press("Alt+ArrowDown");
   assert.equal(await game.page.evaluate(() => document.activeElement.textContent), "S");

@@ -439,13 +439,18 @@ export class GamePage {
     return row?.[2 * Number(cell[1]) + 1];
   }
 
-  // Types the ten ships and keeps them, then waits for the first shot prompt.
-  async startBattle(fleet) {
+  // Types the ten ships, then waits for the question whether to keep them.
+  async placeFleet(fleet) {
     for (const [k, cell] of fleet.entries()) {
       await this.typeLine(cell);
       if (k < 9) await this.waitForText(`mettere la ${k + 2}ª `);
     }
     await this.waitForText("Va bene cosi'? [S/N]");
+  }
+
+  // Types the ten ships and keeps them, then waits for the first shot prompt.
+  async startBattle(fleet) {
+    await this.placeFleet(fleet);
     await this.typeLine("S");
     await this.waitForText(SHOT_PROMPT, COMPUTER_PLACEMENT_MS);
   }
