@@ -12,6 +12,8 @@ const LARGEST_FONT_PX = 48;
 // Firefox sets 12 px type in 15 px rows, one fewer than a phone held
 // sideways needs: 11 px gives it the rows Chromium and WebKit have at 12.
 const SMALLEST_FONT_PX = 11;
+// What the fit add-on keeps aside for a scroll bar.
+const SCROLLBAR_PX = 14;
 
 // A shot screen: the board's 20 rows, then the lines below it (the shot and
 // its announcement, the computer's reply, the two-line prompt with a shot
@@ -48,19 +50,19 @@ function proposal(terminal, fitAddon, fontSize) {
   return { fontSize, columns, rows: proposed.rows, fits };
 }
 
-// The largest font that fits, up from the wrapping size or down from it; the
-// smallest when none does.
-function bestProposal(terminal, fitAddon) {
-  let best = proposal(terminal, fitAddon, WRAPPING_FONT_PX);
+// The largest font that fits, from the terminal's own: up while a larger one
+// fits too, when `upward`, or down to the first that fits, or the smallest.
+function bestProposal(terminal, fitAddon, upward) {
+  let best = proposal(terminal, fitAddon, terminal.options.fontSize);
   if (!best) return null;
-  if (best.fits) {
-    for (let size = WRAPPING_FONT_PX + 1; size <= LARGEST_FONT_PX; ++size) {
+  if (best.fits && upward) {
+    for (let size = best.fontSize + 1; size <= LARGEST_FONT_PX; ++size) {
       const larger = proposal(terminal, fitAddon, size);
       if (!larger?.fits) break;
       best = larger;
     }
   } else {
-    for (let size = WRAPPING_FONT_PX - 1; !best.fits && size >= SMALLEST_FONT_PX; --size) {
+    for (let size = best.fontSize - 1; !best.fits && size >= SMALLEST_FONT_PX; --size) {
       best = proposal(terminal, fitAddon, size) ?? best;
     }
   }
@@ -68,22 +70,42 @@ function bestProposal(terminal, fitAddon) {
   return best;
 }
 
+// The font size for the terminal's place, guessed from the font's metrics
+// as xterm.js measures them, before the terminal opens: each change of size
+// once it is open costs a measure and a redraw, which the first screen
+// would wait for.
+export function guessFontSize(container) {
+  const context = document.createElement("canvas").getContext("2d");
+  const family = getComputedStyle(container).fontFamily;
+  const room = { width: container.clientWidth - SCROLLBAR_PX, height: container.clientHeight };
+  for (let size = LARGEST_FONT_PX; size > WRAPPING_FONT_PX; --size) {
+    context.font = `${size}px ${family}`;
+    const metrics = context.measureText("W");
+    const height = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
+    const columns = Math.floor(room.width / metrics.width);
+    const rows = Math.floor(room.height / Math.ceil(height));
+    if (columns >= MAX_COLUMNS && rows >= rowsForShotScreen(MAX_COLUMNS)) return size;
+  }
+  return WRAPPING_FONT_PX;
+}
+
 export function fitToPage(terminal) {
   const fitAddon = new FitAddon();
   terminal.loadAddon(fitAddon);
-  const fit = () => {
+  // The first fit starts from the guess; only a later one looks for a larger font.
+  const fit = (upward = true) => {
     if (zoomed()) return;
     followVisualViewport();
-    const best = bestProposal(terminal, fitAddon);
+    const best = bestProposal(terminal, fitAddon, upward);
     if (!best) return;
     if (best.columns !== terminal.cols || best.rows !== terminal.rows) {
       resizeKeepingCursor(terminal, best.columns, best.rows);
     }
     terminal.scrollToBottom(); // the line being typed stays in view
   };
-  fit();
-  window.addEventListener("resize", fit);
-  window.visualViewport?.addEventListener("resize", fit);
+  fit(false);
+  window.addEventListener("resize", () => fit());
+  window.visualViewport?.addEventListener("resize", () => fit());
   window.visualViewport?.addEventListener("scroll", followVisualViewport);
-  screen.orientation?.addEventListener("change", fit);
+  screen.orientation?.addEventListener("change", () => fit());
 }
