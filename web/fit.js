@@ -73,20 +73,37 @@ function bestProposal(terminal, fitAddon, upward) {
 // The font size for the terminal's place, guessed from the font's metrics
 // as xterm.js measures them, before the terminal opens: each change of size
 // once it is open costs a measure and a redraw, which the first screen
-// would wait for.
+// would wait for. Metrics scale with the size but for rounding, so the
+// guess at 16 px is tried, and the size above it, as they are.
 export function guessFontSize(container) {
   const context = document.createElement("canvas").getContext("2d");
   const family = getComputedStyle(container).fontFamily;
   const room = { width: container.clientWidth - SCROLLBAR_PX, height: container.clientHeight };
-  for (let size = LARGEST_FONT_PX; size > WRAPPING_FONT_PX; --size) {
+  const shotRows = rowsForShotScreen(MAX_COLUMNS);
+  const cell = (size) => {
     context.font = `${size}px ${family}`;
     const metrics = context.measureText("W");
-    const height = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
-    const columns = Math.floor(room.width / metrics.width);
-    const rows = Math.floor(room.height / Math.ceil(height));
-    if (columns >= MAX_COLUMNS && rows >= rowsForShotScreen(MAX_COLUMNS)) return size;
-  }
-  return WRAPPING_FONT_PX;
+    return {
+      width: metrics.width,
+      height: metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent,
+    };
+  };
+  const fitsAt = (size) => {
+    const { width, height } = cell(size);
+    return (
+      room.width / width >= MAX_COLUMNS && Math.floor(room.height / Math.ceil(height)) >= shotRows
+    );
+  };
+  const base = cell(WRAPPING_FONT_PX);
+  const scale = Math.min(
+    room.width / (MAX_COLUMNS * base.width),
+    room.height / (shotRows * base.height),
+  );
+  let size = Math.min(LARGEST_FONT_PX, Math.floor(WRAPPING_FONT_PX * scale));
+  if (!(size > WRAPPING_FONT_PX)) return WRAPPING_FONT_PX; // NaN without the metrics
+  if (size < LARGEST_FONT_PX && fitsAt(size + 1)) return size + 1;
+  while (size > WRAPPING_FONT_PX && !fitsAt(size)) --size;
+  return size;
 }
 
 export function fitToPage(terminal) {
