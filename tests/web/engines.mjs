@@ -152,6 +152,24 @@ export class PlaywrightPage extends LibraryPage {
   insertText(text) {
     return this.playwright.keyboard.insertText(text);
   }
+
+  // The accessibility tree as Chromium gives it to assistive technology, as
+  // { role, name, children } from the document down, without the nodes it
+  // leaves out.
+  async accessibilityTree() {
+    const session = await this.context.newCDPSession(this.playwright);
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    await session.detach();
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const shape = (node) => {
+      const children = (node.childIds ?? []).flatMap((id) =>
+        byId.has(id) ? shape(byId.get(id)) : [],
+      );
+      if (node.ignored) return children;
+      return [{ role: node.role?.value, name: node.name?.value ?? "", children }];
+    };
+    return shape(nodes[0])[0];
+  }
 }
 
 class PuppeteerPage extends LibraryPage {

@@ -1,0 +1,138 @@
+// What a screen reader gives the player: the game's words of each turn in a
+// polite live region, the board as a table, and the input named by the
+// question asked. All of it is read from the terminal's buffer as it is
+// drawn; xterm.js's own copy of the rows, box characters and all, is hidden.
+import { onQuestion } from "./questions.js";
+import { ROW_LETTERS, boardTop } from "./taps.js";
+
+// The game writes from the row below the board's bottom border on: 19 lines
+// below its top border, which is the screen's second row.
+const LINES_TO_BELOW_BOARD = 19;
+const BOX_CHARACTERS = /\s*[\u2500-\u257f]+\s*/g;
+const BROKEN_WORD = /\p{L}-$/u;
+const MARKS = { "": "vuota", "+": "una tua nave", X: "colpito", O: "acqua" };
+const CAPTION = "Il campo: righe da A a I, colonne da 1 a 9";
+
+// The buffer's lines from line `from` on, each line the terminal wrapped
+// taken as one.
+function linesFrom(buffer, from) {
+  while (buffer.getLine(from)?.isWrapped) ++from; // the rest of a line read before
+  const lines = [];
+  for (let y = from; y < buffer.length; ++y) {
+    const line = buffer.getLine(y);
+    const text = line.translateToString(!buffer.getLine(y + 1)?.isWrapped);
+    if (line.isWrapped) lines[lines.length - 1] += text;
+    else lines.push(text);
+  }
+  return lines;
+}
+
+// The lines as they are read aloud: no box characters and no blank lines,
+// and a word that a line's end breaks with a hyphen whole again.
+function spoken(lines) {
+  const said = [];
+  let broken = false;
+  for (const line of lines) {
+    const text = line.replace(BOX_CHARACTERS, " ").trim();
+    if (text && broken) said[said.length - 1] = said.at(-1).slice(0, -1) + text;
+    else if (text) said.push(text);
+    broken = Boolean(text) && BROKEN_WORD.test(said.at(-1));
+  }
+  return said;
+}
+
+function belowBoard(buffer) {
+  const top = boardTop(buffer);
+  return top < 0 ? 0 : top + LINES_TO_BELOW_BOARD;
+}
+
+function createTable() {
+  const table = document.createElement("table");
+  table.className = "unseen";
+  table.createCaption().textContent = CAPTION;
+  const header = table.createTHead().insertRow();
+  header.insertCell();
+  for (let digit = 1; digit <= 9; ++digit) {
+    const th = document.createElement("th");
+    th.scope = "col";
+    th.textContent = digit;
+    header.append(th);
+  }
+  const body = table.createTBody();
+  for (const letter of ROW_LETTERS) {
+    const row = body.insertRow();
+    const th = document.createElement("th");
+    th.scope = "row";
+    th.textContent = letter;
+    row.append(th);
+    for (let digit = 1; digit <= 9; ++digit) row.insertCell().textContent = MARKS[""];
+  }
+  return table;
+}
+
+// The marks of the latest board drawn into the table's cells: row n's on the
+// line 2n - 1 below the top border, digit d's in column 2d + 1.
+function copyBoard(buffer, table) {
+  const top = boardTop(buffer);
+  if (top < 0) return;
+  [...table.tBodies[0].rows].forEach((row, n) => {
+    const line = buffer.getLine(top + 2 * n + 1);
+    for (let d = 1; d <= 9; ++d) {
+      const mark = line?.translateToString(false, 2 * d + 1, 2 * d + 2).trim() ?? "";
+      const text = MARKS[mark] ?? mark;
+      const cell = row.cells[d];
+      if (cell.textContent !== text) cell.textContent = text;
+    }
+  });
+}
+
+// Call once the terminal is open.
+export function readAloud(terminal) {
+  terminal.element.querySelector(".xterm-accessibility")?.setAttribute("aria-hidden", "true");
+  const region = document.createElement("div");
+  region.className = "unseen";
+  region.setAttribute("role", "log");
+  region.setAttribute("aria-live", "polite");
+  const table = createTable();
+  document.body.append(region, table);
+  const input = terminal.textarea;
+  const defaultName = input.getAttribute("aria-label");
+
+  // The line after the question answered last; what was written before it
+  // has been read.
+  let answered = null;
+  let unread = [];
+  const newLines = (buffer) => {
+    const after = answered && !answered.isDisposed ? answered.line + 1 : 0;
+    return spoken(linesFrom(buffer, Math.max(after, belowBoard(buffer))));
+  };
+  // A cleared screen takes with it what a question would have read, such
+  // as the computer's progress line.
+  terminal.parser.registerCsiHandler({ final: "J" }, (params) => {
+    const buffer = terminal.buffer.active;
+    if (params[0] === 2 && boardTop(buffer) >= 0) unread.push(...newLines(buffer));
+    answered?.dispose();
+    answered = null;
+    return false;
+  });
+
+  onQuestion((question) => {
+    const buffer = terminal.buffer.active;
+    if (!question) {
+      input.setAttribute("aria-label", defaultName);
+      return;
+    }
+    const said = [...unread, ...newLines(buffer)];
+    unread = [];
+    answered?.dispose();
+    answered = terminal.registerMarker(0);
+    if (said.length) {
+      region.replaceChildren(
+        ...said.map((text) => Object.assign(document.createElement("p"), { textContent: text })),
+      );
+    }
+    const asked = question.name && spoken(linesFrom(buffer, belowBoard(buffer))).at(-1);
+    input.setAttribute("aria-label", asked || defaultName);
+    copyBoard(buffer, table);
+  });
+}
