@@ -46,25 +46,24 @@ function belowBoard(buffer) {
   return top < 0 ? 0 : top + LINES_TO_BELOW_BOARD;
 }
 
+function headerCell(scope, text) {
+  const th = document.createElement("th");
+  th.scope = scope;
+  th.textContent = text;
+  return th;
+}
+
 function createTable() {
   const table = document.createElement("table");
   table.className = "unseen";
   table.createCaption().textContent = CAPTION;
   const header = table.createTHead().insertRow();
   header.insertCell();
-  for (let digit = 1; digit <= 9; ++digit) {
-    const th = document.createElement("th");
-    th.scope = "col";
-    th.textContent = digit;
-    header.append(th);
-  }
+  for (let digit = 1; digit <= 9; ++digit) header.append(headerCell("col", digit));
   const body = table.createTBody();
   for (const letter of ROW_LETTERS) {
     const row = body.insertRow();
-    const th = document.createElement("th");
-    th.scope = "row";
-    th.textContent = letter;
-    row.append(th);
+    row.append(headerCell("row", letter));
     for (let digit = 1; digit <= 9; ++digit) row.insertCell().textContent = MARKS[""];
   }
   return table;
@@ -86,53 +85,77 @@ function copyBoard(buffer, table) {
   });
 }
 
-// Call once the terminal is open.
-export function readAloud(terminal) {
-  terminal.element.querySelector(".xterm-accessibility")?.setAttribute("aria-hidden", "true");
+// What the game has written below the board since the question answered
+// last. A cleared screen would take it away, as it does the computer's
+// progress line, so it is kept from there until the next question.
+class Unread {
+  constructor(terminal) {
+    this.terminal = terminal;
+    this.kept = [];
+    this.answered = null; // a marker on the line of the question answered last
+    terminal.parser.registerCsiHandler({ final: "J" }, (params) => this.cleared(params[0]));
+  }
+
+  since() {
+    const buffer = this.terminal.buffer.active;
+    const after = this.answered && !this.answered.isDisposed ? this.answered.line + 1 : 0;
+    return spoken(linesFrom(buffer, Math.max(after, belowBoard(buffer))));
+  }
+
+  cleared(mode) {
+    if (mode === 2 && boardTop(this.terminal.buffer.active) >= 0) this.kept.push(...this.since());
+    this.answered?.dispose();
+    this.answered = null;
+    return false; // the terminal clears the screen all the same
+  }
+
+  // The lines, read once: called at a question, whose line is then answered.
+  take() {
+    const lines = [...this.kept, ...this.since()];
+    this.kept = [];
+    this.answered?.dispose();
+    this.answered = this.terminal.registerMarker(0);
+    return lines;
+  }
+}
+
+// The question asked: the last line the game wrote, whole.
+function questionAsked(buffer) {
+  return spoken(linesFrom(buffer, belowBoard(buffer))).at(-1);
+}
+
+// New paragraphs, which a screen reader reads even when their words are
+// those of the turn before.
+function say(region, lines) {
+  if (!lines.length) return;
+  const paragraphs = lines.map((text) =>
+    Object.assign(document.createElement("p"), { textContent: text }),
+  );
+  region.replaceChildren(...paragraphs);
+}
+
+function createRegion() {
   const region = document.createElement("div");
   region.className = "unseen";
   region.setAttribute("role", "log");
   region.setAttribute("aria-live", "polite");
+  return region;
+}
+
+// Call once the terminal is open.
+export function readAloud(terminal) {
+  terminal.element.querySelector(".xterm-accessibility")?.setAttribute("aria-hidden", "true");
+  const region = createRegion();
   const table = createTable();
   document.body.append(region, table);
   const input = terminal.textarea;
-  const defaultName = input.getAttribute("aria-label");
-
-  // The line after the question answered last; what was written before it
-  // has been read.
-  let answered = null;
-  let unread = [];
-  const newLines = (buffer) => {
-    const after = answered && !answered.isDisposed ? answered.line + 1 : 0;
-    return spoken(linesFrom(buffer, Math.max(after, belowBoard(buffer))));
-  };
-  // A cleared screen takes with it what a question would have read, such
-  // as the computer's progress line.
-  terminal.parser.registerCsiHandler({ final: "J" }, (params) => {
-    const buffer = terminal.buffer.active;
-    if (params[0] === 2 && boardTop(buffer) >= 0) unread.push(...newLines(buffer));
-    answered?.dispose();
-    answered = null;
-    return false;
-  });
-
+  const unnamed = input.getAttribute("aria-label");
+  const unread = new Unread(terminal);
   onQuestion((question) => {
     const buffer = terminal.buffer.active;
-    if (!question) {
-      input.setAttribute("aria-label", defaultName);
-      return;
-    }
-    const said = [...unread, ...newLines(buffer)];
-    unread = [];
-    answered?.dispose();
-    answered = terminal.registerMarker(0);
-    if (said.length) {
-      region.replaceChildren(
-        ...said.map((text) => Object.assign(document.createElement("p"), { textContent: text })),
-      );
-    }
-    const asked = question.name && spoken(linesFrom(buffer, belowBoard(buffer))).at(-1);
-    input.setAttribute("aria-label", asked || defaultName);
+    input.setAttribute("aria-label", (question?.name && questionAsked(buffer)) || unnamed);
+    if (!question) return;
+    say(region, unread.take());
     copyBoard(buffer, table);
   });
 }

@@ -134,8 +134,8 @@ test("passes axe's WCAG 2 A and AA rules at the first screen, a shot prompt and 
   assert.deepEqual(await violations(game.page), [], "the final prompt");
 });
 
-test("gives a screen reader the turn's words, the board as a table and the question as the input's name", async () => {
-  const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
+test("puts the turn's words, the board as a table and the question naming the input in the markup, on a phone too", async () => {
+  const game = await GamePage.open(shared.browser, shared.site, PROFILES.phone);
   const first = await waitForMarkup(game.page, (m) => m.said.length > 0, "words");
   assert.deepEqual(first, {
     said: [shipQuestion(1)],
@@ -153,6 +153,35 @@ test("gives a screen reader the turn's words, the board as a table and the quest
   assert.equal(placed.cells.filter((text) => text !== "vuota").join(), "una tua nave");
   assert.equal(placed.cells[2 * 9 + 2], "una tua nave", "C3");
 });
+
+test(
+  "names by role what a screen reader finds after a ship",
+  { skip: lacks("accessibleQuery") },
+  async () => {
+    const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
+    await game.typeLine("C3");
+    await waitForMarkup(game.page, (m) => m.input === shipQuestion(2), "ship 2");
+    const count = (role, name) => game.page.accessibleCount(role, name);
+    const found = {
+      input: await count("textbox", shipQuestion(2)),
+      log: await count("log"),
+      ship: await count("cell", "una tua nave"),
+      empty: await count("cell", "vuota"),
+      column: await count("columnheader", "3"),
+      row: await count("rowheader", "C"),
+      terminalRows: await count("listitem"),
+    };
+    assert.deepEqual(found, {
+      input: 1,
+      log: 1,
+      ship: 1,
+      empty: 80,
+      column: 1,
+      row: 1,
+      terminalRows: 0,
+    });
+  },
+);
 
 test("follows a game in the accessibility tree", { skip: lacks("accessibilityTree") }, async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);

@@ -170,6 +170,18 @@ export class PlaywrightPage extends LibraryPage {
     };
     return shape(nodes[0])[0];
   }
+
+  // How many nodes of the accessibility tree have the role, and the name if
+  // one is given.
+  async accessibleCount(role, name) {
+    let count = 0;
+    const look = (node) => {
+      if (node.role === role && (name === undefined || node.name === name)) ++count;
+      node.children.forEach(look);
+    };
+    look(await this.accessibilityTree());
+    return count;
+  }
 }
 
 class PuppeteerPage extends LibraryPage {
@@ -205,6 +217,12 @@ class PuppeteerPage extends LibraryPage {
 
   type(text) {
     return this.puppeteer.keyboard.type(text);
+  }
+
+  // Found through WebDriver BiDi's locator of the accessibility tree.
+  async accessibleCount(role, name) {
+    const named = name === undefined ? "" : `[name=${JSON.stringify(name)}]`;
+    return (await this.puppeteer.$$(`aria/${named}[role="${role}"]`)).length;
   }
 
   async press(chord) {
@@ -527,7 +545,8 @@ export function chromiumOptions() {
 
 // Touch, a phone's screen and CPU throttling are Chromium's, through its
 // DevTools protocol, as are Playwright's clipboard permissions, dialogs and
-// accessibility tree; WebDriver BiDi gives Firefox a device scale; classic
+// accessibility tree; WebDriver BiDi gives Firefox a device scale and a
+// search of its accessibility tree by role and name; classic
 // WebDriver lets no script run before the page's own. What an engine lacks
 // is missing from its `can`.
 export const ENGINES = {
@@ -542,6 +561,7 @@ export const ENGINES = {
       clipboard: true,
       dialogs: true,
       accessibilityTree: true,
+      accessibleQuery: true,
     },
     async launch() {
       const playwright = await chromium.launch(chromiumOptions());
@@ -565,7 +585,7 @@ export const ENGINES = {
   },
   firefox: {
     name: "Firefox",
-    can: { deviceScale: true, errorsFromLoad: true },
+    can: { deviceScale: true, errorsFromLoad: true, accessibleQuery: true },
     async launch() {
       const bidi = await puppeteer.launch({
         browser: "firefox",
