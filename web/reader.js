@@ -151,11 +151,18 @@ export function readAloud(terminal) {
   const input = terminal.textarea;
   const unnamed = input.getAttribute("aria-label");
   const unread = new Unread(terminal);
-  onQuestion((question) => {
+  const update = (question) => {
     const buffer = terminal.buffer.active;
     input.setAttribute("aria-label", (question?.name && questionAsked(buffer)) || unnamed);
     if (!question) return;
     say(region, unread.take());
     copyBoard(buffer, table);
-  });
+  };
+  onQuestion((question) => afterFrame(() => update(question)));
+}
+
+// Once the frame that draws what came before is painted, so as to take
+// nothing from drawing the screen.
+function afterFrame(callback) {
+  requestAnimationFrame(() => setTimeout(callback));
 }
