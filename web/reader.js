@@ -146,8 +146,8 @@ function createRegion() {
 export function readAloud(terminal) {
   terminal.element.querySelector(".xterm-accessibility")?.setAttribute("aria-hidden", "true");
   const region = createRegion();
-  const table = createTable();
-  document.body.append(region, table);
+  document.body.append(region);
+  let table = null; // made at the first question, so as to take nothing from the first screen
   const input = terminal.textarea;
   const unnamed = input.getAttribute("aria-label");
   const unread = new Unread(terminal);
@@ -156,6 +156,7 @@ export function readAloud(terminal) {
     input.setAttribute("aria-label", (question?.name && questionAsked(buffer)) || unnamed);
     if (!question) return;
     say(region, unread.take());
+    table ??= document.body.appendChild(createTable());
     copyBoard(buffer, table);
   };
   onQuestion((question) => afterFrame(() => update(question)));
