@@ -8,13 +8,15 @@ import { confirmLeaving, useBrowserKeys } from "./keys.js";
 import { LOAD_FAILURE, instantiate, loadGame } from "./load.js";
 import { keepOffline } from "./offline.js";
 import { tellReads } from "./questions.js";
+import { readAloud } from "./reader.js";
 import { adviseOnSmallWindow } from "./small_window.js";
 import { listenForTaps, touchScreen } from "./taps.js";
 
 const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
 const BELL_FLASH_MS = 150;
 
-// What xterm.js tells a screen reader of itself, in the game's language.
+// What xterm.js tells a screen reader of itself, in the game's language:
+// the input's name while no question is asked.
 Terminal.strings.promptLabel = "Input del terminale";
 Terminal.strings.tooMuchOutput =
   "Troppo testo da leggere ad alta voce: scorri le righe per leggerlo";
@@ -42,6 +44,7 @@ terminal.onBell(() => {
 terminal.open(container);
 offerAnswers(terminal, (text) => receive(text));
 useBrowserKeys(terminal);
+readAloud(terminal);
 fitToPage(terminal);
 adviseOnSmallWindow(terminal);
 terminal.loadAddon(

@@ -2,10 +2,10 @@
 // else it gives the terminal the focus back. A cell's target is its whole
 // box, from the middle of one wall to the middle of the next.
 const TOP_BORDER = "  ╔═╦";
-const ROW_LETTERS = "ABCDEFGHI";
+export const ROW_LETTERS = "ABCDEFGHI";
 
 // The buffer line of the board's top border, the latest drawn, or -1.
-function boardTop(buffer) {
+export function boardTop(buffer) {
   for (let y = buffer.length - 1; y >= 0; --y) {
     if (buffer.getLine(y)?.translateToString(true).startsWith(TOP_BORDER)) return y;
   }

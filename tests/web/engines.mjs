@@ -152,6 +152,36 @@ export class PlaywrightPage extends LibraryPage {
   insertText(text) {
     return this.playwright.keyboard.insertText(text);
   }
+
+  // The accessibility tree as Chromium gives it to assistive technology, as
+  // { role, name, children } from the document down, without the nodes it
+  // leaves out.
+  async accessibilityTree() {
+    const session = await this.context.newCDPSession(this.playwright);
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    await session.detach();
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const shape = (node) => {
+      const children = (node.childIds ?? []).flatMap((id) =>
+        byId.has(id) ? shape(byId.get(id)) : [],
+      );
+      if (node.ignored) return children;
+      return [{ role: node.role?.value, name: node.name?.value ?? "", children }];
+    };
+    return shape(nodes[0])[0];
+  }
+
+  // How many nodes of the accessibility tree have the role, and the name if
+  // one is given.
+  async accessibleCount(role, name) {
+    let count = 0;
+    const look = (node) => {
+      if (node.role === role && (name === undefined || node.name === name)) ++count;
+      node.children.forEach(look);
+    };
+    look(await this.accessibilityTree());
+    return count;
+  }
 }
 
 class PuppeteerPage extends LibraryPage {
@@ -187,6 +217,12 @@ class PuppeteerPage extends LibraryPage {
 
   type(text) {
     return this.puppeteer.keyboard.type(text);
+  }
+
+  // Found through WebDriver BiDi's locator of the accessibility tree.
+  async accessibleCount(role, name) {
+    const named = name === undefined ? "" : `[name=${JSON.stringify(name)}]`;
+    return (await this.puppeteer.$$(`aria/${named}[role="${role}"]`)).length;
   }
 
   async press(chord) {
@@ -509,7 +545,8 @@ export function chromiumOptions() {
 
 // Touch, a phone's screen and CPU throttling are Chromium's, through its
 // DevTools protocol, as are Playwright's clipboard permissions, dialogs and
-// accessibility tree; WebDriver BiDi gives Firefox a device scale; classic
+// accessibility tree; WebDriver BiDi gives Firefox a device scale and a
+// search of its accessibility tree by role and name; classic
 // WebDriver lets no script run before the page's own. What an engine lacks
 // is missing from its `can`.
 export const ENGINES = {
@@ -524,6 +561,7 @@ export const ENGINES = {
       clipboard: true,
       dialogs: true,
       accessibilityTree: true,
+      accessibleQuery: true,
     },
     async launch() {
       const playwright = await chromium.launch(chromiumOptions());
@@ -547,7 +585,7 @@ export const ENGINES = {
   },
   firefox: {
     name: "Firefox",
-    can: { deviceScale: true, errorsFromLoad: true },
+    can: { deviceScale: true, errorsFromLoad: true, accessibleQuery: true },
     async launch() {
       const bidi = await puppeteer.launch({
         browser: "firefox",
