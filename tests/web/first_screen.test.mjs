@@ -50,7 +50,11 @@ test("says that the game is loading until its first screen", async () => {
     );
     release();
     await game.waitForFirstPrompt();
-    assert.equal(await game.loadingLine(), null);
+    // The line goes once the first screen is painted, a frame after its rows.
+    for (const deadline = Date.now() + 5000; (await game.loadingLine()) !== null;) {
+      assert.ok(Date.now() < deadline, "the loading line stays after the first screen");
+      await game.page.wait(50);
+    }
   } finally {
     release();
     await site.close();
