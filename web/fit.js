@@ -4,7 +4,7 @@
 import { FitAddon } from "./addon-fit.js";
 
 const MAX_COLUMNS = 80;
-const LARGEST_FONT_PX = 16;
+export const LARGEST_FONT_PX = 16;
 // Firefox sets 12 px type in 15 px rows, one fewer than a phone held
 // sideways needs: 11 px gives it the rows Chromium and WebKit have at 12.
 const SMALLEST_FONT_PX = 11;

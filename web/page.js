@@ -2,7 +2,7 @@
 // each a new instance of the module the page loaded once.
 import { Terminal } from "./xterm.js";
 import { WebLinksAddon } from "./addon-web-links.js";
-import { fitToPage } from "./fit.js";
+import { LARGEST_FONT_PX, fitToPage } from "./fit.js";
 import { confirmLeaving, useBrowserKeys } from "./keys.js";
 import { LOAD_FAILURE, instantiate, loadGame } from "./load.js";
 import { keepOffline } from "./offline.js";
@@ -24,6 +24,9 @@ const loading = loadGame();
 const container = document.getElementById("terminal");
 const terminal = new Terminal({
   fontFamily: getComputedStyle(container).fontFamily,
+  // The size the fitting tries first: a change of size measures the
+  // terminal, and the screen reader's rows, all over again.
+  fontSize: LARGEST_FONT_PX,
   screenReaderMode: true,
   reflowCursorLine: true, // the line being typed rewraps on a resize too
 });
