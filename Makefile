@@ -18,7 +18,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix
 WINDOWS_PACKAGE_PACKAGES := $(WINDOWS_PACKAGES) $(ICON_PACKAGES) icoutils
 BENCH_PACKAGES := libbenchmark-dev
-WEB_PACKAGES := emscripten librsvg2-bin
+WEB_PACKAGES := emscripten librsvg2-bin brotli
 
 .PHONY: all configure build play test install package package-windows sanitize fuzz bench lint clean
 
@@ -173,13 +173,15 @@ WEB_ENGINES ?= chromium firefox webkit
 # Test files at once in each engine: on two processors more only slow each.
 WEB_TEST_CONCURRENCY ?= 3
 WEB_ENGINE_PACKAGES := chromium firefox-esr webkit2gtk-driver xvfb xauth
+# The site is also served by Debian's nginx, with the shipped configuration.
+WEB_SERVER_PACKAGES := nginx libnginx-mod-http-brotli-static
 XVFB_RUN := xvfb-run --auto-servernum --server-args="-screen 0 1920x1280x24"
 WEB_ENV = TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_KEYS_BUILD_DIR=$(WEB_KEYS_BUILD_DIR)
 with_display = $(if $(filter webkit,$(1)),$(XVFB_RUN))
 
 test-web: web
 	$(MAKE) --no-print-directory web WEB_PRESET=web-keys WEB_BUILD_DIR=$(WEB_KEYS_BUILD_DIR)
-	$(NEED) "the browser tests" $(WEB_ENGINE_PACKAGES)
+	$(NEED) "the browser tests" $(WEB_ENGINE_PACKAGES) $(WEB_SERVER_PACKAGES)
 	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
 	$(MAKE) --no-print-directory -j $(words $(WEB_ENGINES)) --output-sync=target \
 	  $(WEB_ENGINES:%=test-web-%)
@@ -193,9 +195,10 @@ $(WEB_ENGINES:%=test-web-%): test-web-%:
 
 # The first prompt in each engine against a page that only writes the same
 # screen with xterm.js in that engine; in Chromium also the site's weight
-# gzipped and the processor time while waiting.
+# gzipped, behind nginx a first visit's bytes and the first prompt on a slow
+# link, and the processor time while waiting.
 bench-web: web
-	$(NEED) "the browser benchmark" $(WEB_ENGINE_PACKAGES)
+	$(NEED) "the browser benchmark" $(WEB_ENGINE_PACKAGES) $(WEB_SERVER_PACKAGES)
 	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
 	TORLESK_WEB_BUILD_DIR=$(WEB_BUILD_DIR) TORLESK_WEB_ENGINES="$(WEB_ENGINES)" \
 	  $(call with_display,$(WEB_ENGINES)) node tests/web/bench.mjs

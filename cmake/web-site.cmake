@@ -1,7 +1,7 @@
 # Lays out the site afresh with what the page loads and nothing more, then
 # writes its service worker with the SHA-256 of every file:
 #   cmake -DSITE=dir -DMODULE=torlesk.js -DXTERM=dir -DPAGE=web -DICONS=dir
-#         -DADDONS=addon.mjs,... -P web-site.cmake
+#         -DADDONS=addon.mjs,... -DGZIP=gzip [-DBROTLI=brotli] -P web-site.cmake
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 get_filename_component(_module_dir ${MODULE} DIRECTORY)
@@ -34,3 +34,15 @@ endforeach()
 string(SHA256 BUILD "${_list}")
 string(SUBSTRING ${BUILD} 0 16 BUILD)
 configure_file(${PAGE}/service-worker.js.in ${SITE}/service-worker.js @ONLY)
+
+# Compressed copies beside the files, for servers that send them as they are
+# (nginx's gzip_static and brotli_static). gzip -n leaves the name and time
+# out, so the same site gives the same bytes; PNG is compressed already.
+file(GLOB _compressible ${SITE}/*)
+list(FILTER _compressible EXCLUDE REGEX "\\.png$")
+foreach(_file IN LISTS _compressible)
+  execute_process(COMMAND ${GZIP} -9 -n -k -f ${_file} COMMAND_ERROR_IS_FATAL ANY)
+  if(BROTLI)
+    execute_process(COMMAND ${BROTLI} -Z -k -f ${_file} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()

@@ -38,11 +38,18 @@ foreach(_addon IN LISTS _xterm_addons)
   list(APPEND _addon_paths ${_xterm_packages}/${_addon}/lib/${_addon}.mjs)
 endforeach()
 string(JOIN "," _addon_list ${_addon_paths})
+# The site's compressed copies; without brotli the site goes with gzip's alone.
+find_program(TORLESK_GZIP gzip REQUIRED)
+find_program(TORLESK_BROTLI brotli)
+if(NOT TORLESK_BROTLI)
+  message(STATUS "brotli not found: the site goes without its Brotli copies")
+endif()
 add_custom_command(
   OUTPUT ${_site}/index.html
   COMMAND ${CMAKE_COMMAND} -DSITE=${_site} -DMODULE=$<TARGET_FILE:torlesk>
           -DXTERM=${TORLESK_XTERM_DIR} -DPAGE=${CMAKE_SOURCE_DIR}/web -DICONS=${_icons}
-          -DADDONS=${_addon_list} -P ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
+          -DADDONS=${_addon_list} -DGZIP=${TORLESK_GZIP} -DBROTLI=${TORLESK_BROTLI}
+          -P ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
   DEPENDS torlesk ${_page_paths} ${_icon_paths} ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
           ${TORLESK_XTERM_DIR}/lib/xterm.mjs ${TORLESK_XTERM_DIR}/css/xterm.css ${_addon_paths}
   COMMENT "Putting the site together in ${_site}"

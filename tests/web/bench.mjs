@@ -1,6 +1,7 @@
 // `make bench-web`: the site's first prompt against a page that only writes
 // the same first screen with xterm.js, on a desktop and on a slow phone, in
-// rounds whose median ratio counts, its weight gzipped, and the processor
+// rounds whose median ratio counts, its weight gzipped, behind nginx what a
+// first visit moves and the first prompt on a slow link, and the processor
 // time the page takes while the game waits. Prints every figure beside its
 // target; exits 1 when one is missed.
 import fs from "node:fs";
@@ -14,10 +15,13 @@ import {
   FLEET,
   GamePage,
   SITE_DIR,
+  SUBFOLDER,
   buildSettings,
   keyForCode,
   serveSite,
+  siteFiles,
 } from "./harness.mjs";
+import { serveSiteWithNginx } from "./nginx.mjs";
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 15);
 // A round's ratio can be off by a tenth on a shared machine: the median of
@@ -53,6 +57,15 @@ const PROFILES = [
   },
 ];
 
+// A slow mobile network, as Chromium's DevTools protocol emulates it: 1.6
+// Mbit/s each way, 150 ms of latency.
+const SLOW_LINK = {
+  name: "desktop, 1280×800, a link of 1.6 Mbit/s with 150 ms of latency",
+  context: PROFILES[0].context,
+  cpuSlowdown: 1,
+  network: { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 200000 },
+};
+
 // Notes the page's clock when the terminal's rows first show the ship prompt.
 function watchFirstPrompt() {
   new MutationObserver((_, observer) => {
@@ -65,26 +78,21 @@ function watchFirstPrompt() {
 }
 
 // The baseline: the site's terminal, styles and options, writing in one go
-// the screen the game shows first.
+// the screen the game shows first. Its script is a file of its own, fetched
+// beside xterm.js, so that the site's security policy lets it run behind
+// nginx; every file has its compressed copies, as the site's have.
 function writeBaseline(screenRows, title) {
   const screen = `\x1b[H\x1b[2J\x1b[3J\x1b]0;${title}\x07${screenRows.join("\r\n")} `;
   fs.rmSync(BASELINE_DIR, { recursive: true, force: true });
   fs.mkdirSync(BASELINE_DIR, { recursive: true });
   for (const file of ["xterm.js", "xterm.css", "style.css"]) {
-    fs.copyFileSync(path.join(SITE_DIR, file), path.join(BASELINE_DIR, file));
+    for (const copy of [file, `${file}.gz`, `${file}.br`]) {
+      fs.copyFileSync(path.join(SITE_DIR, copy), path.join(BASELINE_DIR, copy));
+    }
   }
-  fs.writeFileSync(
-    path.join(BASELINE_DIR, "index.html"),
-    `<!DOCTYPE html>
-<html lang="it">
-<head>
-<meta charset="utf-8">
-<title>Torlesk</title>
-<link rel="icon" href="data:,">
-<link rel="stylesheet" href="xterm.css">
-<link rel="stylesheet" href="style.css">
-<script type="module">
-import { Terminal } from "./xterm.js";
+  writeCompressed(
+    "baseline.js",
+    `import { Terminal } from "./xterm.js";
 const container = document.getElementById("terminal");
 const style = getComputedStyle(container);
 const terminal = new Terminal({
@@ -97,7 +105,20 @@ terminal.onTitleChange((text) => { document.title = text; });
 terminal.open(container);
 terminal.focus();
 terminal.write(${JSON.stringify(screen)});
-</script>
+`,
+  );
+  writeCompressed(
+    "index.html",
+    `<!DOCTYPE html>
+<html lang="it">
+<head>
+<meta charset="utf-8">
+<title>Torlesk</title>
+<link rel="icon" href="data:,">
+<link rel="stylesheet" href="xterm.css">
+<link rel="stylesheet" href="style.css">
+<link rel="modulepreload" href="xterm.js">
+<script type="module" src="baseline.js"></script>
 </head>
 <body>
 <main id="terminal"></main>
@@ -107,12 +128,25 @@ terminal.write(${JSON.stringify(screen)});
   );
 }
 
+// A file of the baseline with its copies, compressed as the site's build does.
+function writeCompressed(file, text) {
+  const to = path.join(BASELINE_DIR, file);
+  fs.writeFileSync(to, text);
+  fs.writeFileSync(`${to}.gz`, zlib.gzipSync(text, { level: 9 }));
+  const best = { [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY };
+  fs.writeFileSync(`${to}.br`, zlib.brotliCompressSync(text, { params: best }));
+}
+
 async function firstPromptMs(browser, url, profile) {
   const context = await browser.playwright.newContext(profile.context);
   await context.addInitScript(watchFirstPrompt);
   const page = await context.newPage();
   const session = await context.newCDPSession(page);
   await session.send("Emulation.setCPUThrottlingRate", { rate: profile.cpuSlowdown });
+  if (profile.network) {
+    await session.send("Network.enable");
+    await session.send("Network.emulateNetworkConditions", profile.network);
+  }
   await page.goto(url);
   await page.waitForFunction(() => window.firstPromptMs !== undefined);
   const ms = await page.evaluate(() => window.firstPromptMs);
@@ -142,7 +176,7 @@ async function idleWork(page) {
 }
 
 function siteWeight() {
-  return fs.readdirSync(SITE_DIR).map((file) => {
+  return siteFiles().map((file) => {
     const body = fs.readFileSync(path.join(SITE_DIR, file));
     return { file, bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length };
   });
@@ -165,6 +199,34 @@ async function chromiumRound(browser, site, baseline) {
   }
   return times;
 }
+
+// What a first visit in a fresh context moves from nginx, headers included,
+// once the page shows its first prompt (and its worker has kept the files,
+// with `worker`) and nothing more is asked for over a second; and what the
+// files asked for weigh as they are, each once.
+async function firstVisitBytes(browser, site, folder, worker) {
+  const from = site.sent.length;
+  const context = await browser.playwright.newContext();
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.waitForFunction(() =>
+    document.querySelector(".xterm-rows")?.textContent.includes("Inserisci le coordinate"),
+  );
+  if (worker) await page.evaluate(() => navigator.serviceWorker.ready);
+  for (let count = -1; count !== site.sent.length;) {
+    count = site.sent.length;
+    await page.waitForTimeout(1000);
+  }
+  await context.close();
+  const sent = site.sent.slice(from);
+  const files = new Set(sent.map(({ file }) => path.join(folder, file.slice(SUBFOLDER.length))));
+  return {
+    moved: sent.reduce((sum, { bytes }) => sum + bytes, 0),
+    files: [...files].reduce((sum, file) => sum + fs.statSync(file).size, 0),
+  };
+}
+
+const kib = (bytes) => (bytes / 1024).toFixed(1);
 
 const rows = [];
 let missed = 0;
@@ -252,6 +314,41 @@ try {
     "at most 250 KiB",
     total <= SITE_LIMIT_BYTES,
   );
+
+  // Behind nginx with the shipped configuration, both pages alike.
+  const nginxSite = await serveSiteWithNginx(SUBFOLDER);
+  const nginxBaseline = await serveSiteWithNginx(SUBFOLDER, BASELINE_DIR);
+  try {
+    const visit = await firstVisitBytes(browser, nginxSite, SITE_DIR, true);
+    const quickVisit = await firstVisitBytes(browser, nginxBaseline, BASELINE_DIR, false);
+    report(
+      "-",
+      "the bytes a first visit moves behind nginx, its service worker's copies and the headers " +
+        "included, as nginx counted them",
+      `${kib(visit.moved)} KiB for files of ${kib(visit.files)} KiB ` +
+        `(baseline page: ${kib(quickVisit.moved)} KiB for ${kib(quickVisit.files)} KiB)`,
+      "-",
+    );
+    const slow = { game: [], baseline: [] };
+    for (let run = -1; run < RUNS; ++run) {
+      const game = await firstPromptMs(browser, nginxSite.url, SLOW_LINK);
+      const quick = await firstPromptMs(browser, nginxBaseline.url, SLOW_LINK);
+      if (run < 0) continue;
+      slow.game.push(game);
+      slow.baseline.push(quick);
+    }
+    const [game, quick] = [median(slow.game), median(slow.baseline)];
+    report(
+      "-",
+      `time to the first prompt behind nginx, ${SLOW_LINK.name}: medians of ${RUNS} loads ` +
+        "each in a fresh context",
+      `${game.toFixed(1)} ms vs ${quick.toFixed(1)} ms: ${(game / quick).toFixed(2)} times`,
+      "-",
+    );
+  } finally {
+    await nginxSite.close();
+    await nginxBaseline.close();
+  }
 
   const baselinePage = await browser.playwright.newPage();
   await baselinePage.goto(baseline.url);

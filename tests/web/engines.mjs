@@ -418,7 +418,7 @@ process.on("exit", () => {
   for (const driver of liveDrivers) driver.kill();
 });
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
     server.on("error", reject);

@@ -11,6 +11,7 @@ import {
   SUBFOLDER,
   TITLE,
   serveSite,
+  siteFiles,
   useSiteAndBrowser,
 } from "./harness.mjs";
 
@@ -47,7 +48,7 @@ test("loads every file of the site, from its subfolder, and nothing else", async
   const fetched = new Set(
     site.requests.map((file) => file.slice(SUBFOLDER.length) || "index.html"),
   );
-  const files = fs.readdirSync(SITE_DIR);
+  const files = siteFiles();
   assert.deepEqual([...fetched].sort(), [...files].sort());
   for (const file of files) {
     const body = fs.readFileSync(path.join(SITE_DIR, file), "latin1");

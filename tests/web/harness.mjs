@@ -113,6 +113,12 @@ export function launchChromiumWithProfile() {
   return chromium.launchPersistentContext(profile, chromiumOptions());
 }
 
+// The files of a site, without the compressed copies that the build writes
+// beside them for the servers that send them as they are.
+export function siteFiles(folder = SITE_DIR) {
+  return fs.readdirSync(folder).filter((file) => !/\.(gz|br)$/.test(file));
+}
+
 // A copy of the site in a new temporary folder, for a test to break.
 export function siteCopy(from = SITE_DIR) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), "torlesk-site-"));

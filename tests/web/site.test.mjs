@@ -2,31 +2,17 @@
 // (offline after one visit, a rebuilt site taking over whole), and the
 // security policy it holds itself to.
 import assert from "node:assert/strict";
-import crypto from "node:crypto";
-import fs from "node:fs";
-import path from "node:path";
 import { test } from "node:test";
 import {
   GamePage,
-  PlaywrightPage,
-  SITE_DIR,
   lacks,
   launchChromiumWithProfile,
   serveSite,
   useSiteAndBrowser,
 } from "./harness.mjs";
-
-const KEYS_SITE = process.env.TORLESK_WEB_KEYS_BUILD_DIR;
-
-const sha256 = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
+import { cannotRebuild, takesRebuiltSite, workerActive } from "./rebuilt_site.mjs";
 
 const shared = useSiteAndBrowser();
-
-// Waits until the page's service worker is installed and in charge of its
-// folder: the next visit is served by it.
-function workerActive(page) {
-  return page.evaluate(async () => (await navigator.serviceWorker.ready).active.state);
-}
 
 test(
   "is installable, with the icon drawn at 192 and 512 pixels and as a drawing",
@@ -100,82 +86,14 @@ test("after one visit reloads and plays with no network at all", async (t) => {
   }
 });
 
-// Opens the game, and gives the files the page got, by name, as it got them.
-async function visit(context, site) {
-  const bodies = {};
-  const record = (response) => {
-    if (response.request().serviceWorker()) return; // the worker's own fetches
-    bodies[response.url().slice(site.url.length) || "index.html"] = response.body();
-  };
-  context.on("response", record);
-  const game = await GamePage.visit(await PlaywrightPage.open(context), site);
-  await game.waitForFirstPrompt();
-  context.off("response", record);
-  const files = {};
-  for (const [file, body] of Object.entries(bodies)) files[file] = sha256(await body);
-  return { game, files };
-}
-
-const fileOf = (folder, file) => sha256(fs.readFileSync(path.join(folder, file)));
-
-// Every file the page got is the one of `folder`.
-function assertFilesOf(folder, files) {
-  assert.ok(["index.html", "page.js", "torlesk.js", "torlesk.wasm"].every((file) => file in files));
-  for (const [file, hash] of Object.entries(files)) {
-    assert.equal(hash, fileOf(folder, file), `${file} of ${folder}`);
-  }
-}
-
-// Waits until the site's registration has a new worker installed and
-// waiting (`waiting` true), or none, asking from `page`.
-function workerWaiting(page, scope, waiting) {
-  return page.evaluate(
-    async ({ scope, waiting }) => {
-      const registration = await navigator.serviceWorker.getRegistration(scope);
-      while ((registration.waiting?.state === "installed") !== waiting) {
-        await new Promise((resolve) => setTimeout(resolve, 50));
-      }
-    },
-    { scope, waiting },
-  );
-}
-
 test(
   "takes a rebuilt site at the same address in the background, whole, for the next visit",
-  {
-    skip:
-      lacks("devtools") ||
-      (!KEYS_SITE && "needs TORLESK_WEB_KEYS_BUILD_DIR, the second site of make test-web"),
-  },
+  { skip: cannotRebuild },
   async () => {
-    const rebuilt = path.join(path.resolve(KEYS_SITE), "site");
-    assert.notEqual(fileOf(SITE_DIR, "torlesk.wasm"), fileOf(rebuilt, "torlesk.wasm"));
     const site = await serveSite();
-    const context = await shared.browser.playwright.newContext();
     try {
-      const first = await visit(context, site);
-      await workerActive(first.game.page);
-      await first.game.page.playwright.close();
-      site.serve(rebuilt);
-
-      const second = await visit(context, site);
-      await workerWaiting(second.game.page, site.url, true);
-      assertFilesOf(SITE_DIR, second.files);
-      await second.game.page.playwright.close();
-      // From a page of the same host outside the site, until the new worker
-      // has taken over.
-      const outside = await context.newPage();
-      await outside.goto(new URL("/", site.url).href);
-      await workerWaiting(outside, site.url, false);
-
-      const third = await visit(context, site);
-      assertFilesOf(rebuilt, third.files);
-      await third.game.typeLine("C3");
-      await third.game.waitForText("mettere la 2ª ");
-      const errors = [first, second, third].map((visit) => visit.game.page.pageErrors);
-      assert.deepEqual(errors.flat(), []);
+      await takesRebuiltSite(shared.browser, site);
     } finally {
-      await context.close();
       await site.close();
     }
   },
