@@ -25,9 +25,8 @@ const container = document.getElementById("terminal");
 const terminal = new Terminal({
   fontFamily: getComputedStyle(container).fontFamily,
   // The size the fitting tries first: a change of size measures the
-  // terminal, and the screen reader's rows, all over again.
+  // terminal all over again.
   fontSize: LARGEST_FONT_PX,
-  screenReaderMode: true,
   reflowCursorLine: true, // the line being typed rewraps on a resize too
 });
 terminal.onTitleChange((title) => {
@@ -40,6 +39,9 @@ terminal.onBell(() => {
 terminal.open(container);
 useBrowserKeys(terminal);
 fitToPage(terminal);
+// The screen reader's rows only once the terminal has its size: made before,
+// each row is measured again, one layout at a time, when the fitting resizes.
+terminal.options.screenReaderMode = true;
 terminal.loadAddon(
   new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")),
 );
