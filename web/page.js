@@ -39,9 +39,6 @@ terminal.onBell(() => {
 terminal.open(container);
 useBrowserKeys(terminal);
 fitToPage(terminal);
-// The screen reader's rows only once the terminal has its size: made before,
-// each row is measured again, one layout at a time, when the fitting resizes.
-terminal.options.screenReaderMode = true;
 terminal.loadAddon(
   new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")),
 );
@@ -144,6 +141,19 @@ function afterDrawing(callback) {
   });
 }
 
+// The screen reader's rows, which xterm.js fills and measures one layout at
+// a time as it makes them; made before the fitting, it measures them again.
+function readAloud() {
+  terminal.options.screenReaderMode = true;
+}
+
+// What the first screen need not wait for, in a task of its own once it is
+// drawn: the screen reader's rows, and the service worker's copies of the files.
+function afterFirstScreen() {
+  readAloud();
+  keepOffline();
+}
+
 // Runs one game after another; rejects only when the game cannot be loaded
 // or instantiated. The service worker's copies of the files wait for the
 // first screen, so as to take nothing from it on a slow machine.
@@ -151,7 +161,7 @@ async function playOnAndOn() {
   const loaded = await loading;
   for (let first = true; ; first = false) {
     const run = play(await instantiate(loaded, { terminal }));
-    if (first) afterDrawing(keepOffline);
+    if (first) afterDrawing(() => setTimeout(afterFirstScreen));
     await run;
     running = null;
     tellReads(terminal, null);
@@ -166,5 +176,6 @@ try {
   await playOnAndOn();
 } catch (error) {
   console.error(error);
+  readAloud();
   await showLine(LOAD_FAILURE);
 }
