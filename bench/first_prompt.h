@@ -7,7 +7,7 @@
 namespace torlesk::bench {
 
 struct FirstPromptFigures {
-  std::string screen;  // the bytes of the game's first screen
+  std::string screen;  // the bytes of the game's first screen, as the terminal got them
   int runs = 0;        // of each program
   double game_ms = 0;  // medians
   double baseline_ms = 0;

@@ -1,10 +1,11 @@
 // Runs the real game in pseudo-terminals against a minimal C program and
 // prints every figure beside its target. Options: --runs N (first prompt),
-// --games N (whole games), --idle-seconds S, --in-process FILE (Google
-// Benchmark's CSV output, to list in the same table).
+// --games N (whole games), --in-process FILE (Google Benchmark's CSV
+// output, to list in the same table).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "report.h"
@@ -14,7 +15,6 @@ namespace {
 struct Options {
   int runs = 25;
   int games = 20;
-  double idle_seconds = 5;
   std::string in_process_csv;
 };
 
@@ -27,8 +27,6 @@ Options parse_options(int argc, char** argv) {
       options.runs = std::stoi(value);
     } else if (name == "--games") {
       options.games = std::stoi(value);
-    } else if (name == "--idle-seconds") {
-      options.idle_seconds = std::stod(value);
     } else if (name == "--in-process") {
       options.in_process_csv = value;
     } else {
@@ -51,8 +49,6 @@ int main(int argc, char** argv) {
     Figures figures;
     progress("time to the first prompt");
     figures.first_prompt = measure_first_prompt(options.runs);
-    progress("writes, allocations and idle time in one scripted game");
-    figures.waits = measure_waits(options.idle_seconds);
     progress("the computer's turns and peak memory over whole games");
     figures.turns = measure_turns(figures.first_prompt.screen, options.games);
     if (!options.in_process_csv.empty()) {

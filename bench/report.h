@@ -1,5 +1,6 @@
-// The one table that `make bench` prints: every figure beside its target,
-// then the computer's turn time against the turn index.
+// The one table that `make bench` prints: every figure beside its target or
+// what it is expected to be, then the computer's turn time against the turn
+// index.
 #pragma once
 
 #include <string>
@@ -7,7 +8,6 @@
 
 #include "first_prompt.h"
 #include "turns.h"
-#include "waits.h"
 
 namespace torlesk::bench {
 
@@ -22,7 +22,6 @@ std::vector<InProcessFigure> read_in_process_csv(const std::string& path);
 
 struct Figures {
   FirstPromptFigures first_prompt;
-  WaitFigures waits;
   TurnFigures turns;
   std::vector<InProcessFigure> in_process;
 };

@@ -1,12 +1,11 @@
 #include "turns.h"
 
+#include <algorithm>
 #include <random>
 #include <thread>
 
-#include "../tests/terminal_keys.h"
-#include "game_script.h"
-#include "programs.h"
-#include "pty_session.h"
+#include "driving.h"
+#include "tests/terminal_keys.h"
 
 namespace torlesk::bench {
 
@@ -22,57 +21,80 @@ void think(std::mt19937& random) {
   std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds(random)));
 }
 
+// Types `line` and Enter; how long the reply took to its last byte, and the
+// reply as the terminal got it.
+double reply_ms(e2e::Terminal& program, std::string_view line, std::string& reply) {
+  std::size_t before = program.output().size();
+  Clock::time_point sent = Clock::now();
+  require(e2e::type_line(program, line));
+  double ms = milliseconds_between(sent, written(program, {kShotPromptEnd, kFinalWaitEnd}));
+  reply = program.output().substr(before);
+  return ms;
+}
+
 struct GameRecord {
   std::vector<TurnSample> turns;
   std::string first_reply;
   long peak_kib = 0;
 };
 
+// The cells that are not among `excluded`, in random order.
+std::vector<std::string> shuffled_cells(const std::vector<std::string>& excluded,
+                                        std::mt19937& random) {
+  std::vector<std::string> cells;
+  for (std::string cell = e2e::cell_missing(excluded, {}); !cell.empty();
+       cell = e2e::cell_missing(excluded, {cells.begin(), cells.end()})) {
+    cells.push_back(cell);
+  }
+  std::shuffle(cells.begin(), cells.end(), random);
+  return cells;
+}
+
 // Misses first, in random order, then the computer's ships: the game lasts
 // as long as the player can make it last.
 std::vector<std::string> shots_for(const std::vector<std::string>& computer_fleet,
                                    std::mt19937& random) {
-  std::vector<std::string> shots = pick_cells(81 - computer_fleet.size(), computer_fleet, random);
+  std::vector<std::string> shots = shuffled_cells(computer_fleet, random);
   shots.insert(shots.end(), computer_fleet.begin(), computer_fleet.end());
   return shots;
 }
 
 GameRecord play_whole_game(std::mt19937& random) {
-  PtySession game({kGameProgram});
-  place_fleet(game, pick_cells(10, {}, random));
-  std::vector<std::string> shots = shots_for(computer_ships(game), random);
+  e2e::Terminal game(kGameProgram);
+  std::vector<std::string> fleet = shuffled_cells({}, random);
+  fleet.resize(10);
+  require(e2e::start_battle(game, fleet));
+  std::vector<std::string> computer_fleet;
+  require(e2e::list_computer_ships_at_once(game, computer_fleet));
+  std::vector<std::string> shots = shots_for(computer_fleet, random);
   GameRecord record;
-  for (int turn = 0;; ++turn) {
+  for (int turn = 0; !game.output().ends_with(kFinalWaitEnd); ++turn) {
     think(random);
-    Clock::time_point sent = Clock::now();
-    type_line(game, shots[static_cast<std::size_t>(turn)]);
-    bool over = game.read_until({kShotPromptEnd, kFinalWaitEnd}) == 1;
-    const std::string& reply = game.received_since_send();
+    std::string reply;
+    double ms = reply_ms(game, shots[static_cast<std::size_t>(turn)], reply);
     if (turn == 0) record.first_reply = reply;
-    if (reply.find(kComputerTurn) != std::string::npos) {
-      record.turns.push_back({turn, milliseconds_between(sent, game.last_byte_at())});
-    }
-    if (over) break;
+    if (reply.find(kComputerTurn) != std::string::npos) record.turns.push_back({turn, ms});
   }
-  press_key(game, '\r');
-  record.peak_kib = game.finish();
+  record.peak_kib = game.peak_memory_kib();
+  require(game.send(kEnter));
+  if (game.wait_for_exit() != 0) throw std::runtime_error("the game did not end with exit code 0");
   return record;
 }
 
 // The baseline's own whole game: its first screen, then `lines` replies.
 long run_baseline(const std::string& first_screen, const std::string& reply, std::size_t lines,
                   std::mt19937& random, std::vector<double>& replies_ms) {
-  PtySession baseline({kBaselineProgram, first_screen, reply});
-  baseline.read_bytes(first_screen.size());
+  e2e::Terminal baseline(e2e::Command{{kBaselineProgram, first_screen, reply}});
+  written(baseline, {kShipPromptEnd});
   for (std::size_t line = 0; line < lines; ++line) {
     think(random);
-    Clock::time_point sent = Clock::now();
-    type_line(baseline, "A1");
-    baseline.read_bytes(reply.size());
-    replies_ms.push_back(milliseconds_between(sent, baseline.last_byte_at()));
+    std::string ignored;
+    replies_ms.push_back(reply_ms(baseline, "A1", ignored));
   }
-  baseline.send(kEndOfInput);
-  return baseline.finish();
+  long peak_kib = baseline.peak_memory_kib();
+  require(baseline.send(kEndOfInput));
+  if (baseline.wait_for_exit() != 0) throw std::runtime_error("the baseline failed");
+  return peak_kib;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "console/console.h"
 
-#include <string>
-
-#include "console/escape_sequences.h"
+#include <charconv>
+#include <chrono>
+#include <cstddef>
 
 namespace torlesk {
 
@@ -16,6 +16,12 @@ void use_console(Console& active) {
 
 Console& console() {
   return *active_console;
+}
+
+long steady_ms() {
+  using namespace std::chrono;
+  return static_cast<long>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void clear_screen() {
@@ -38,9 +44,9 @@ void put(char c) {
 }
 
 void put_number(int n) {
-  std::string digits;
-  escape::append_number(digits, n);
-  console().write(digits);
+  char digits[12];
+  auto result = std::to_chars(digits, digits + sizeof digits, n);
+  console().write(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
 bool read_word(std::string& word) {

@@ -78,6 +78,10 @@ class Console {
   virtual bool input_ended() const = 0;
 };
 
+// Milliseconds on the monotonic clock, from an arbitrary start: the one
+// clock of every platform's console.
+long steady_ms();
+
 // The console every routine of the game writes to and reads from.
 void use_console(Console& active);
 Console& console();

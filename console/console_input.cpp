@@ -1,6 +1,7 @@
 #include "console/console_input.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "console/cp437.h"
@@ -8,21 +9,9 @@
 
 namespace torlesk {
 
-namespace {
-
-// A terminal reads keys raw for one key read only.
-class KeyMode {
- public:
-  explicit KeyMode(InputDevice& device) : device_(device) { device_.set_key_mode(true); }
-  ~KeyMode() { device_.set_key_mode(false); }
-  KeyMode(const KeyMode&) = delete;
-  KeyMode& operator=(const KeyMode&) = delete;
-
- private:
-  InputDevice& device_;
-};
-
-}  // namespace
+long long DeviceConsole::calendar_seconds() {
+  return static_cast<long long>(std::time(nullptr));
+}
 
 bool ConsoleInput::can_read() {
   output_lost_ = !device_.flush();
@@ -35,6 +24,7 @@ bool ConsoleInput::end_of_input() {
 }
 
 bool ConsoleInput::read_word(std::string& word) {
+  if (KeyBytes* keys = device_.key_bytes()) keys->set_key_mode(false);
   bool readable = can_read();
   last_read_was_key_ = false;
   word.clear();
@@ -44,18 +34,17 @@ bool ConsoleInput::read_word(std::string& word) {
 }
 
 void ConsoleInput::discard() {
-  bool terminal = device_.kind().terminal;
-  if (terminal && last_read_was_key_) return;
-  input_.discard_line(!terminal);
+  bool whole_lines = device_.kind().whole_lines;
+  if (whole_lines && last_read_was_key_) return;
+  input_.discard_line(!whole_lines);
 }
 
 int ConsoleInput::read_key() {
   last_read_was_key_ = true;
   if (pending_code_ >= 0) return std::exchange(pending_code_, -1);
-  InputKind kind = device_.kind();
-  if (!kind.terminal) return read_redirected_key();
-  if (kind.keys_whole) return read_whole_key();
-  return read_decoded_key();
+  if (!device_.kind().whole_lines) return read_redirected_key();
+  if (WholeKeys* whole = device_.whole_keys()) return read_whole_key(*whole);
+  return read_decoded_key(*device_.key_bytes());
 }
 
 // On redirected input a line ends with a line feed, never with the 13 of
@@ -69,8 +58,8 @@ int ConsoleInput::read_redirected_key() {
   return byte == '\n' ? ENTER_CODE : byte;
 }
 
-int ConsoleInput::read_whole_key() {
-  int code = can_read() ? device_.read_whole_key() : -1;
+int ConsoleInput::read_whole_key(WholeKeys& keys) {
+  int code = can_read() ? keys.read_whole_key() : -1;
   if (code < 0) {
     end_of_input();
     return END_OF_INPUT;
@@ -80,20 +69,20 @@ int ConsoleInput::read_whole_key() {
 
 // Reads until the bytes make a key; ignored sequences are skipped. Bytes
 // read past the key go back to the input, for the next read.
-int ConsoleInput::read_decoded_key() {
-  KeyMode raw(device_);  // before the flush, so a key pressed at the prompt is not echoed
+int ConsoleInput::read_decoded_key(KeyBytes& keys) {
+  keys.set_key_mode(true);  // before the flush, so a key pressed at the prompt is not echoed
   can_read();
   std::string bytes;
   bool timed_out = false;
   for (;;) {
-    if (bytes.empty() && !take_key_byte(bytes, -1)) {
+    if (bytes.empty() && !take_key_byte(keys, bytes, -1)) {
       end_of_input();
       return END_OF_INPUT;
     }
-    DecodedKey decoded = decode_key(bytes, ms_since_last_byte(timed_out));
+    DecodedKey decoded = decode_key(bytes, ms_since_last_byte(keys, timed_out));
     if (decoded.status == DecodedKey::Status::kNeedMore) {
-      int wait_ms = kEscapeTimeoutMs - ms_since_last_byte(timed_out);
-      if (!take_key_byte(bytes, std::max(0, wait_ms))) timed_out = true;
+      int wait_ms = kEscapeTimeoutMs - ms_since_last_byte(keys, timed_out);
+      if (!take_key_byte(keys, bytes, std::max(0, wait_ms))) timed_out = true;
       continue;
     }
     bytes.erase(0, decoded.consumed);
@@ -105,21 +94,21 @@ int ConsoleInput::read_decoded_key() {
   }
 }
 
-int ConsoleInput::ms_since_last_byte(bool timed_out) {
+int ConsoleInput::ms_since_last_byte(KeyBytes& keys, bool timed_out) const {
   if (timed_out) return kEscapeTimeoutMs;
-  return static_cast<int>(std::min<long>(device_.monotonic_ms() - last_byte_ms_, kEscapeTimeoutMs));
+  return static_cast<int>(std::min<long>(keys.monotonic_ms() - last_byte_ms_, kEscapeTimeoutMs));
 }
 
 // One more byte of the key, waiting up to `timeout_ms` (-1: no limit) for
 // it. False when none came in time or input ended.
-bool ConsoleInput::take_key_byte(std::string& bytes, int timeout_ms) {
+bool ConsoleInput::take_key_byte(KeyBytes& keys, std::string& bytes, int timeout_ms) {
   if (blocked()) return false;
-  bool ready = input_.buffered() > 0 || timeout_ms < 0 || device_.wait_for_input(timeout_ms);
+  bool ready = input_.buffered() > 0 || timeout_ms < 0 || keys.wait_for_input(timeout_ms);
   if (!ready) return false;
   int byte = input_.read_byte();
   if (byte < 0) return end_of_input();
   bytes.push_back(static_cast<char>(byte));
-  last_byte_ms_ = device_.monotonic_ms();
+  last_byte_ms_ = keys.monotonic_ms();
   return true;
 }
 

@@ -4,6 +4,7 @@
 // A console supplies only what is its own, as an InputDevice.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -11,19 +12,39 @@
 
 namespace torlesk {
 
-// What a console's input is, on purpose, unlike the others'.
+// What a console's input is, where it differs from the others'.
 struct InputKind {
-  // A terminal or console: it hands over whole lines, so a discard drops
-  // only what is buffered, and keys typed ahead of a key read are no line
-  // and stay. False on a pipe or a file: a discard also takes the rest of
-  // its line as it arrives, and a key read takes one byte, a line feed
-  // being Enter.
-  bool terminal = true;
-  // The platform reads a key's codes itself, as _getch does, without the
-  // decoder and its wait after an Escape.
-  bool keys_whole = false;
+  // Lines come whole, as a terminal, the Windows console or a line
+  // discipline hands them over: a discard drops only what is buffered, and
+  // keys typed ahead of a key read are no line and stay. False on a pipe or
+  // a file: a discard also takes the rest of its line as it arrives, and a
+  // key read takes one byte, a line feed being Enter.
+  bool whole_lines = true;
   // Words arrive as UTF-8 and the game wants code page 437.
   bool utf8 = false;
+};
+
+// Keys that come as the bytes a terminal sends, for the decoder.
+class KeyBytes {
+ public:
+  virtual ~KeyBytes() = default;
+  // Waits up to `timeout_ms` for input; true when a refill would not wait.
+  virtual bool wait_for_input(int timeout_ms) = 0;
+  // Milliseconds on a monotonic clock: how long a key's bytes are apart.
+  virtual long monotonic_ms() = 0;
+  // On at each key read, off at the next word read or pause (and at the
+  // end): a terminal reads keys raw and unechoed, and a key typed between
+  // two key reads is no echo either.
+  virtual void set_key_mode(bool on) = 0;
+};
+
+// Keys the platform reads whole, as _getch does, without the decoder and
+// its wait after an Escape.
+class WholeKeys {
+ public:
+  virtual ~WholeKeys() = default;
+  // The next code of a key; END_OF_INPUT at the end.
+  virtual int read_whole_key() = 0;
 };
 
 class InputDevice : public InputSource {
@@ -32,14 +53,9 @@ class InputDevice : public InputSource {
   // Writes out what the console holds back, as before every wait. False
   // once a write has failed: reads then end the input.
   virtual bool flush() = 0;
-  // Waits up to `timeout_ms` for input; true when a refill would not wait.
-  virtual bool wait_for_input(int timeout_ms) = 0;
-  // Milliseconds on a monotonic clock: how long a key's bytes are apart.
-  virtual long monotonic_ms() = 0;
-  // Around each key read: a terminal reads it raw, unechoed.
-  virtual void set_key_mode(bool /*on*/) {}
-  // The next code of a key the platform reads whole; END_OF_INPUT at the end.
-  virtual int read_whole_key() { return END_OF_INPUT; }
+  // How this console's keys come: exactly one of the two is there.
+  virtual KeyBytes* key_bytes() { return nullptr; }
+  virtual WholeKeys* whole_keys() { return nullptr; }
 };
 
 class ConsoleInput {
@@ -71,10 +87,10 @@ class ConsoleInput {
   bool blocked() const { return output_lost_ || ended_; }
   bool end_of_input();
   int read_redirected_key();
-  int read_whole_key();
-  int read_decoded_key();
-  int ms_since_last_byte(bool timed_out);
-  bool take_key_byte(std::string& bytes, int timeout_ms);
+  int read_whole_key(WholeKeys& keys);
+  int read_decoded_key(KeyBytes& keys);
+  int ms_since_last_byte(KeyBytes& keys, bool timed_out) const;
+  bool take_key_byte(KeyBytes& keys, std::string& bytes, int timeout_ms);
 
   InputDevice& device_;
   InputBuffer input_;
@@ -85,21 +101,27 @@ class ConsoleInput {
   bool ended_ = false;
 };
 
-// A console that reads by these rules, from the InputDevice it is itself.
+// A console that reads by these rules, from the InputDevice it is itself,
+// with the calendar every platform has through the standard library.
 class DeviceConsole : public Console, protected InputDevice {
  public:
-  DeviceConsole() : input_(static_cast<InputDevice&>(*this)) {}
+  DeviceConsole() { restart_input(); }
 
-  bool read_word(std::string& word) override { return input_.read_word(word); }
-  void discard_pending_input() override { input_.discard(); }
-  int read_key() override { return input_.read_key(); }
-  bool input_ended() const override { return input_.ended(); }
+  bool read_word(std::string& word) override { return input_->read_word(word); }
+  void discard_pending_input() override { input_->discard(); }
+  int read_key() override { return input_->read_key(); }
+  bool input_ended() const override { return input_->ended(); }
+  long long calendar_seconds() override;
 
  protected:
-  ConsoleInput& input() { return input_; }
+  ConsoleInput& input() { return *input_; }
+  // Nothing read yet, as at the start.
+  void restart_input() {
+    input_ = std::make_unique<ConsoleInput>(static_cast<InputDevice&>(*this));
+  }
 
  private:
-  ConsoleInput input_;
+  std::unique_ptr<ConsoleInput> input_;
 };
 
 }  // namespace torlesk

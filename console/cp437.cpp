@@ -49,13 +49,6 @@ void append_utf8(std::string& out, char32_t code_point) {
   }
 }
 
-char cp437_of(char32_t code_point) {
-  if (code_point < 0x80) return static_cast<char>(code_point);
-  const auto* found = std::find(kHighGlyphs.begin(), kHighGlyphs.end(), code_point);
-  if (found == kHighGlyphs.end()) return '?';
-  return static_cast<char>(0x80 + (found - kHighGlyphs.begin()));
-}
-
 bool is_continuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
@@ -81,29 +74,33 @@ Lead lead_of(unsigned char byte) {
   return {0, 0, 0};
 }
 
-struct Decoded {
-  char32_t code_point = 0;
-  std::size_t consumed = 0;
-};
+}  // namespace
 
-// The character at `utf8[at]`, a byte of 0x80 or more; nothing consumed when
-// the bytes there form no valid character.
-Decoded decode_multibyte(std::string_view utf8, std::size_t at) {
-  auto lead_byte = static_cast<unsigned char>(utf8[at]);
+Utf8Character first_utf8_character(std::string_view utf8) {
+  using Status = Utf8Character::Status;
+  if (utf8.empty()) return {Status::kCutShort, 0, 0};
+  auto lead_byte = static_cast<unsigned char>(utf8[0]);
+  if (lead_byte < 0x80) return {Status::kWhole, 1, lead_byte};
   Lead lead = lead_of(lead_byte);
-  if (lead.length == 0 || utf8.size() - at < lead.length) return {};
-  auto second = static_cast<unsigned char>(utf8[at + 1]);
-  if (second < lead.second_low || second > lead.second_high) return {};
+  if (lead.length == 0) return {Status::kInvalid, 1, 0};
   char32_t code_point = lead_byte & (0x7F >> lead.length);
   for (std::size_t i = 1; i < lead.length; ++i) {
-    auto byte = static_cast<unsigned char>(utf8[at + i]);
-    if (!is_continuation(byte)) return {};
+    if (i == utf8.size()) return {Status::kCutShort, i, 0};
+    auto byte = static_cast<unsigned char>(utf8[i]);
+    bool fits =
+        i == 1 ? byte >= lead.second_low && byte <= lead.second_high : is_continuation(byte);
+    if (!fits) return {Status::kInvalid, 1, 0};
     code_point = (code_point << 6) | (byte & 0x3F);
   }
-  return {code_point, lead.length};
+  return {Status::kWhole, lead.length, code_point};
 }
 
-}  // namespace
+char cp437_of(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<char>(code_point);
+  const auto* found = std::find(kHighGlyphs.begin(), kHighGlyphs.end(), code_point);
+  if (found == kHighGlyphs.end()) return '?';
+  return static_cast<char>(0x80 + (found - kHighGlyphs.begin()));
+}
 
 void append_cp437_as_utf8(std::string& out, std::string_view cp437) {
   for (char c : cp437) append_utf8(out, glyph_of(static_cast<unsigned char>(c)));
@@ -111,16 +108,11 @@ void append_cp437_as_utf8(std::string& out, std::string_view cp437) {
 
 std::string utf8_to_cp437(std::string_view utf8) {
   std::string out;
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    auto byte = static_cast<unsigned char>(utf8[at]);
-    if (byte < 0x80) {
-      out.push_back(utf8[at++]);
-      continue;
-    }
-    Decoded decoded = decode_multibyte(utf8, at);
-    out.push_back(decoded.consumed == 0 ? '?' : cp437_of(decoded.code_point));
-    at += decoded.consumed == 0 ? 1 : decoded.consumed;
+  while (!utf8.empty()) {
+    Utf8Character character = first_utf8_character(utf8);
+    bool whole = character.status == Utf8Character::Status::kWhole;
+    out.push_back(whole ? cp437_of(character.code_point) : '?');
+    utf8.remove_prefix(whole ? character.length : 1);
   }
   return out;
 }

@@ -7,11 +7,15 @@
 
 namespace torlesk::escape {
 
+namespace {
+
 void append_number(std::string& out, int n) {
   char digits[12];
   auto result = std::to_chars(digits, digits + sizeof digits, n);
   out.append(digits, result.ptr);
 }
+
+}  // namespace
 
 void append_cursor_move(std::string& out, COORD position) {
   out += "\x1b[";

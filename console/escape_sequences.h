@@ -1,6 +1,5 @@
-// Every escape sequence the game writes to a terminal, named once, and the
-// decimal numbers they carry. The POSIX console, the Windows console on a
-// redirected output and the browser console all write these and no others:
+// Every escape sequence the game writes to a terminal, named once. The POSIX console, the Windows
+// console on a redirected output and the browser console all write these and no others:
 //   "\x1b[H\x1b[2J\x1b[3J"  CUP home, ED 2, ED 3: clear the display and its
 //                           scrollback, cursor at the top left
 //   "\x1b[<r>;<c>H"         CUP: cursor to row r, column c, both counted from 1
@@ -21,9 +20,6 @@ namespace torlesk::escape {
 inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J\x1b[3J";
 inline constexpr std::string_view kPushTitle = "\x1b[22;0t";
 inline constexpr std::string_view kPopTitle = "\x1b[23;0t";
-
-// Decimal digits of n, with a minus sign when it is negative.
-void append_number(std::string& out, int n);
 
 // CUP to a console position; a negative column or row counts as 0.
 void append_cursor_move(std::string& out, COORD position);

@@ -217,16 +217,16 @@ DecodedKey decode_escape(std::string_view bytes, bool timed_out) {
 
 // The bytes of one UTF-8 character as its code page 437 byte.
 DecodedKey decode_utf8(std::string_view bytes, bool timed_out) {
-  auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0xC2 || lead > 0xF4) return key(1, '?');
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  for (std::size_t i = 1; i < length && i < bytes.size(); ++i) {
-    if ((bytes[i] & 0xC0) != 0x80) return key(1, '?');
+  Utf8Character character = first_utf8_character(bytes);
+  switch (character.status) {
+    case Utf8Character::Status::kWhole:
+      return key(character.length, static_cast<unsigned char>(cp437_of(character.code_point)));
+    case Utf8Character::Status::kCutShort:
+      return timed_out ? key(1, '?') : need_more();
+    case Utf8Character::Status::kInvalid:
+      break;
   }
-  if (bytes.size() < length) return timed_out ? key(1, '?') : need_more();
-  std::string cp437 = utf8_to_cp437(bytes.substr(0, length));
-  if (cp437.size() != 1) return key(1, '?');
-  return key(length, static_cast<unsigned char>(cp437[0]));
+  return key(1, '?');
 }
 
 }  // namespace

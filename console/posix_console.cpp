@@ -1,9 +1,7 @@
-// The console on a POSIX terminal (or on pipes and files). It writes the
-// escape sequences of console/escape_sequences.h and no others. The rules of
-// reading input are console/console_input.h's; this file has what is the
-// terminal's own, from the bottom up: the restore that signal handlers may
-// run, the terminal's modes, the wait of a window too small, then the
-// console with its output, its waits for input and its keys.
+// The POSIX terminal (or pipes and files) below the VT console of
+// console/vt_console.h: what is the terminal's own, from the bottom up: the
+// restore that signal handlers may run, the terminal's modes, then the
+// device with its bytes out and in, its window and its waits.
 #include <errno.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -17,12 +15,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/console_input.h"
-#include "console/cp437.h"
 #include "console/escape_sequences.h"
-#include "console/input_buffer.h"
 #include "console/posix_wait.h"
-#include "console/small_window.h"
+#include "console/vt_console.h"
 
 namespace torlesk {
 
@@ -59,7 +54,7 @@ void restore_terminal() {
 }
 
 void install_handler(int signal_number, void (*handler)(int), int flags = SA_RESTART) {
-  struct sigaction action {};
+  struct sigaction action{};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
@@ -105,7 +100,7 @@ extern "C" void on_window_change(int /*signal_number*/) {}
 // A signal the player's shell already ignores (nohup, a background job)
 // stays ignored.
 void catch_unless_ignored(int signal_number, void (*handler)(int), int flags) {
-  struct sigaction current {};
+  struct sigaction current{};
   sigaction(signal_number, nullptr, &current);
   if (current.sa_handler != SIG_IGN) install_handler(signal_number, handler, flags);
 }
@@ -152,7 +147,7 @@ void save_terminal_settings() {
   termios_saved = 1;
 }
 
-// Keys are read raw for one read only.
+// Raw from a key read to the next word read, pause or exit.
 void set_raw_mode(bool on) {
   if (!termios_saved) return;
   if (on) {
@@ -164,39 +159,7 @@ void set_raw_mode(bool on) {
   }
 }
 
-// ---- Small window -----------------------------------------------------------
-
-// The window's size in columns and rows; 0 and 0 when it is not known.
-void window_size(int& columns, int& rows) {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
-  columns = size.ws_col;
-  rows = size.ws_row;
-}
-
-// SIGWINCH blocked for as long as it lives, and the mask to wait with.
-class WindowChangesHeld {
- public:
-  WindowChangesHeld() {
-    sigset_t change;
-    sigemptyset(&change);
-    sigaddset(&change, SIGWINCH);
-    sigprocmask(SIG_BLOCK, &change, &before_);
-    while_waiting_ = before_;
-    sigdelset(&while_waiting_, SIGWINCH);
-  }
-  ~WindowChangesHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  WindowChangesHeld(const WindowChangesHeld&) = delete;
-  WindowChangesHeld& operator=(const WindowChangesHeld&) = delete;
-
-  const sigset_t& while_waiting() const { return while_waiting_; }
-
- private:
-  sigset_t before_;
-  sigset_t while_waiting_;
-};
-
-// ---- The console: output, waits and keys ------------------------------------
+// ---- The terminal ------------------------------------------------------------
 
 // EAGAIN and EWOULDBLOCK may be the same number, or not.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -210,131 +173,59 @@ bool would_block(int error) {
 #pragma GCC diagnostic pop
 #endif
 
-class PosixConsole : public DeviceConsole {
+// SIGWINCH comes only in the wait of a window too small, whose mask lets
+// it in: it cannot slip in between a look at the size and that wait.
+// Returns the mask to wait with.
+sigset_t hold_window_changes() {
+  sigset_t change;
+  sigemptyset(&change);
+  sigaddset(&change, SIGWINCH);
+  sigset_t while_waiting;
+  sigprocmask(SIG_BLOCK, &change, &while_waiting);
+  sigdelset(&while_waiting, SIGWINCH);
+  return while_waiting;
+}
+
+bool retry(posix::Direction direction, int fd) {
+  if (errno == EINTR) return true;
+  return would_block(errno) && posix::wait_until_ready(fd, direction, -1);
+}
+
+class PosixTerminal : public VtDevice {
  public:
-  PosixConsole()
-      : start_ms_(posix::monotonic_ms()),
-        stdin_is_terminal_(isatty(STDIN_FILENO) == 1),
+  PosixTerminal()
+      : stdin_is_terminal_(isatty(STDIN_FILENO) == 1),
         stdout_is_terminal_(isatty(STDOUT_FILENO) == 1) {
     if (stdin_is_terminal_) save_terminal_settings();
     install_signal_handlers();
   }
 
-  ~PosixConsole() override {
-    if (title_pushed) {
-      output_ += escape::kPopTitle;  // with the last output, in the same write
-      title_pushed = 0;
-    }
-    flush();
+  ~PosixTerminal() override {
+    title_pushed = 0;  // popped with the console's last output
     restore_terminal();
   }
 
-  PosixConsole(const PosixConsole&) = delete;
-  PosixConsole& operator=(const PosixConsole&) = delete;
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
 
-  // Each screen cycle starts here, so this is where a window too small for
-  // the board holds the game back.
-  void clear_screen() override {
-    if (stdout_is_terminal_) wait_while_window_too_small();
-    output_ += escape::kClearScreen;
+  // Keys decoded from what the terminal sends, or bytes from a pipe.
+  InputKind input_kind() const override {
+    return {.whole_lines = stdin_is_terminal_, .utf8 = true};
   }
 
-  void set_title(std::string_view title) override {
-    if (!title_pushed) {
-      output_ += escape::kPushTitle;
-      title_pushed = 1;
-    }
-    escape::append_title(output_, title);
-  }
-
-  HANDLE std_handle(int /*which*/) override { return &output_; }
-
-  void set_cursor_position(HANDLE /*handle*/, COORD position) override {
-    escape::append_cursor_move(output_, position);
-  }
-
-  void write(std::string_view cp437) override { append_cp437_as_utf8(output_, cp437); }
-
-  void pause_ms(int milliseconds) override {
-    flush();
-    if (milliseconds <= 0) return;
-    timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-  }
-
-  long clock_ms() override { return posix::monotonic_ms() - start_ms_; }
-
-  long long calendar_seconds() override { return static_cast<long long>(time(nullptr)); }
-
- private:
-  // ---- Small window ---------------------------------------------------------
-
-  bool cannot_read() const { return output_failed_ || input_ended(); }
-
-  // The notice, again after every change of size, until the board fits.
-  // What the player types meanwhile is kept for the reads to come.
-  void wait_while_window_too_small() {
-    WindowChangesHeld changes;
-    while (!cannot_read()) {
-      int columns = 0;
-      int rows = 0;
-      window_size(columns, rows);
-      if (!too_small(columns, rows)) return;
-      output_ += escape::kClearScreen;
-      output_ += kSmallWindowNotice;
-      flush();
-      if (!wait_for_resize(changes.while_waiting())) return;
-    }
-  }
-
-  // Takes in what the player types until a signal comes (a change of size,
-  // most likely). False once input has ended with nothing left to read: the
-  // game's next read then ends it, as at any read.
-  bool wait_for_resize(const sigset_t& while_waiting) {
-    InputBuffer& typed = input().buffer();
-    for (;;) {
-      if (typed.ended() && typed.buffered() == 0) return false;
-      int watched = typed.ended() ? -1 : STDIN_FILENO;
-      switch (posix::wait_for_input_or_signal(watched, while_waiting)) {
-        case posix::WakeUp::kInput:
-          typed.read_more();
-          break;
-        case posix::WakeUp::kSignal:
-          return true;
-        case posix::WakeUp::kFailed:
-          return false;
-      }
-    }
-  }
-
-  // ---- Output ---------------------------------------------------------------
-
-  // Writes out all that was buffered. After a failed write nothing more is
-  // written, and reads end: a player who cannot see the game cannot play it.
-  bool flush() override {
-    std::string_view rest = output_;
-    while (!rest.empty() && !output_failed_) {
-      ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
+  bool send(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
       if (written > 0) {
-        rest.remove_prefix(static_cast<std::size_t>(written));
-      } else if (!(written < 0 && retry_write())) {
-        output_failed_ = true;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+      } else if (written == 0 || !retry(posix::Direction::kWrite, STDOUT_FILENO)) {
+        return false;
       }
     }
-    output_.clear();
-    return !output_failed_;
+    return true;
   }
 
-  static bool retry_write() {
-    if (errno == EINTR) return true;
-    return would_block(errno) &&
-           posix::wait_until_ready(STDOUT_FILENO, posix::Direction::kWrite, -1);
-  }
-
-  // ---- Waits ----------------------------------------------------------------
-
-  bool refill(std::string& buffer) override {
+  bool receive(std::string& buffer) override {
     constexpr std::size_t kChunk = std::size_t{64} * 1024;
     std::size_t kept = buffer.size();
     buffer.resize(kept + kChunk);
@@ -344,42 +235,67 @@ class PosixConsole : public DeviceConsole {
         buffer.resize(kept + static_cast<std::size_t>(got));
         return true;
       }
-      if (got < 0 && retry_read()) continue;
+      if (got < 0 && retry(posix::Direction::kRead, STDIN_FILENO)) continue;
       buffer.resize(kept);
       return false;  // end of file, a closed terminal (EIO), or another error
     }
-  }
-
-  static bool retry_read() {
-    if (errno == EINTR) return true;
-    return would_block(errno) && posix::wait_until_ready(STDIN_FILENO, posix::Direction::kRead, -1);
   }
 
   bool wait_for_input(int timeout_ms) override {
     return posix::wait_until_ready(STDIN_FILENO, posix::Direction::kRead, timeout_ms);
   }
 
-  long monotonic_ms() override { return posix::monotonic_ms(); }
-
-  // ---- Keys -----------------------------------------------------------------
-
-  // Keys decoded from what the terminal sends, or bytes from a pipe.
-  InputKind kind() const override { return {.terminal = stdin_is_terminal_, .utf8 = true}; }
+  long monotonic_ms() override { return steady_ms(); }
 
   void set_key_mode(bool on) override { set_raw_mode(on); }
 
-  long start_ms_;
+  WindowSize window_size() override {
+    winsize size{};
+    if (!stdout_is_terminal_ || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_col, size.ws_row};
+  }
+
+  WakeUp wait_for_resize(bool for_input) override {
+    switch (posix::wait_for_input_or_signal(for_input ? STDIN_FILENO : -1, while_waiting_)) {
+      case posix::WakeUp::kInput:
+        return WakeUp::kInput;
+      case posix::WakeUp::kSignal:
+        return WakeUp::kResized;
+      case posix::WakeUp::kFailed:
+        break;
+    }
+    return WakeUp::kFailed;
+  }
+
+  void sleep_ms(int milliseconds) override {
+    timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+  }
+
+  bool keep_player_title() override {
+    title_pushed = 1;
+    return true;
+  }
+
+ private:
   bool stdin_is_terminal_;
   bool stdout_is_terminal_;
-  std::string output_;
-  bool output_failed_ = false;
+  sigset_t while_waiting_ = hold_window_changes();
+};
+
+// The device first, so that the console's last output goes out before the
+// terminal's modes come back.
+struct PosixConsole {
+  PosixTerminal terminal;
+  VtConsole console{terminal};
 };
 
 }  // namespace
 
 Console& platform_console() {
   static PosixConsole instance;
-  return instance;
+  return instance.console;
 }
 
 }  // namespace torlesk

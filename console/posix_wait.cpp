@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "console/console.h"
+
 namespace torlesk::posix {
 
 namespace {
@@ -16,15 +18,9 @@ bool fits_select(int fd) {
 
 }  // namespace
 
-long monotonic_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 bool wait_until_ready(int fd, Direction direction, int timeout_ms) {
   if (!fits_select(fd)) return false;
-  long deadline = monotonic_ms() + timeout_ms;
+  long deadline = steady_ms() + timeout_ms;
   for (;;) {
     fd_set watched;
     FD_ZERO(&watched);
@@ -36,7 +32,7 @@ bool wait_until_ready(int fd, Direction direction, int timeout_ms) {
         pselect(fd + 1, readable, writable, nullptr, timeout_ms < 0 ? nullptr : &left, nullptr);
     if (ready > 0) return true;
     if (ready == 0 || errno != EINTR) return false;
-    if (timeout_ms >= 0) timeout_ms = static_cast<int>(std::max(0L, deadline - monotonic_ms()));
+    if (timeout_ms >= 0) timeout_ms = static_cast<int>(std::max(0L, deadline - steady_ms()));
   }
 }
 

@@ -7,9 +7,6 @@
 
 namespace torlesk::posix {
 
-// Milliseconds on the monotonic clock, from an arbitrary start.
-long monotonic_ms();
-
 enum class Direction { kRead, kWrite };
 
 // Waits until `fd` can be read or written without blocking, up to

@@ -40,7 +40,8 @@ mergeInto(LibraryManager.library, {
     return Module["terminal"].rows;
   },
 
-  // Resumes once the code that resized the terminal has returned.
+  // Resumes once the code that resized the terminal has returned, or at
+  // torlesk_wake.
   torlesk_wait_for_resize__deps: ["$torleskWait"],
   torlesk_wait_for_resize: function () {
     return Asyncify.handleSleep(function (wakeUp) {
@@ -54,7 +55,7 @@ mergeInto(LibraryManager.library, {
         queueMicrotask(resume);
       });
       torleskWait.resume = resume;
-      torleskWait.onInput = false;
+      torleskWait.onInput = true;
     });
   },
 

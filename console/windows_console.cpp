@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torlesk {
 
@@ -97,27 +97,94 @@ void blank_screen_buffer(HANDLE output) {
   return info.dwSize;
 }
 
-long long performance_ticks() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
+// The console's input events while the game waits for a larger window:
+// changes of size reported, and keys taken out of the input queue and put
+// back, in their order, when the wait is over.
+// On redirected input the console's own input still tells of its size.
+class ConsoleEvents {
+ public:
+  explicit ConsoleEvents(HANDLE input) : input_(input) {
+    if (!is_console(input_)) {
+      input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+      opened_ = input_ != INVALID_HANDLE_VALUE;
+    }
+    if (GetConsoleMode(input_, &mode_)) {
+      SetConsoleMode(input_, mode_ | ENABLE_WINDOW_INPUT);
+    } else {
+      close();
+    }
+  }
 
-long long performance_frequency() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart;
-}
+  ~ConsoleEvents() {
+    if (!input_) return;
+    DWORD written = 0;
+    if (!keys_.empty()) {
+      WriteConsoleInputW(input_, keys_.data(), static_cast<DWORD>(keys_.size()), &written);
+    }
+    SetConsoleMode(input_, mode_);
+    close();
+  }
 
-class WindowsConsole : public DeviceConsole {
+  ConsoleEvents(const ConsoleEvents&) = delete;
+  ConsoleEvents& operator=(const ConsoleEvents&) = delete;
+
+  // Until the next events have come and been taken in; false once input
+  // has ended, or no console can be waited on.
+  bool wait() {
+    if (!input_ || WaitForSingleObject(input_, INFINITE) != WAIT_OBJECT_0) return false;
+    INPUT_RECORD records[64];
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input_, records, 64, &count)) return false;
+    for (DWORD k = 0; k < count; ++k) {
+      if (records[k].EventType == KEY_EVENT) take_key(records[k]);
+    }
+    return !ended_;
+  }
+
+ private:
+  // Follows the line as the console edits it, enough to see the end of
+  // input, where the console is the game's input.
+  void take_key(const INPUT_RECORD& record) {
+    keys_.push_back(record);
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    wchar_t c = key.uChar.UnicodeChar;
+    if (!key.bKeyDown || c == 0) return;
+    if (c == L'\r') {
+      ended_ = !opened_ && !text_typed_ && !line_.empty() && line_.front() == kEndOfFile;
+      text_typed_ = text_typed_ || line_.find_first_not_of(L" \t") != std::wstring::npos;
+      line_.clear();
+    } else if (c == L'\b') {
+      if (!line_.empty()) line_.pop_back();
+    } else {
+      line_ += c;
+    }
+  }
+
+  void close() {
+    if (opened_) CloseHandle(input_);
+    opened_ = false;
+    input_ = nullptr;
+  }
+
+  static constexpr wchar_t kEndOfFile = 0x1A;  // Ctrl+Z
+
+  HANDLE input_;
+  bool opened_ = false;
+  DWORD mode_ = 0;
+  std::vector<INPUT_RECORD> keys_;
+  std::wstring line_;
+  bool text_typed_ = false;
+  bool ended_ = false;
+};
+
+class WindowsConsole : public DeviceConsole, private WholeKeys {
  public:
   WindowsConsole()
       : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
         stdin_(GetStdHandle(STD_INPUT_HANDLE)),
         stdout_is_console_(is_console(output_)),
-        stdin_is_console_(is_console(stdin_)),
-        start_ticks_(performance_ticks()),
-        ticks_per_second_(performance_frequency()) {
+        stdin_is_console_(is_console(stdin_)) {
     switch_to_code_page_437();
   }
 
@@ -165,11 +232,7 @@ class WindowsConsole : public DeviceConsole {
     if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
   }
 
-  long clock_ms() override {
-    return static_cast<long>((performance_ticks() - start_ticks_) * 1000 / ticks_per_second_);
-  }
-
-  long long calendar_seconds() override { return static_cast<long long>(std::time(nullptr)); }
+  long clock_ms() override { return steady_ms() - start_ms_; }
 
  private:
   // Writes out all that was buffered. After a failed write nothing more is
@@ -192,13 +255,15 @@ class WindowsConsole : public DeviceConsole {
   }
 
   // The notice, again after every change of size, until the board fits.
-  // The console keeps what the player types meanwhile in its own input
-  // queue, and its input handle stays signalled while it holds anything,
-  // so this looks at the size again a few times a second instead.
+  // It waits on the console's own events, its size changing and keys; the
+  // keys go back to the console's input queue for the reads. It ends when
+  // output is lost, and at Ctrl+Z and Enter on a line of their own unless a
+  // line typed before holds something to read.
   void wait_while_screen_buffer_too_small() {
-    constexpr DWORD kLookAgainMs = 100;
+    ConsoleEvents events(stdin_);
     ::COORD shown{0, 0};
-    for (::COORD size = screen_buffer_size(output_); too_small(size.X, size.Y) && !output_failed_;
+    for (::COORD size = screen_buffer_size(output_);
+         too_small(size.X, size.Y) && !output_failed_ && !input_ended();
          size = screen_buffer_size(output_)) {
       if (size.X != shown.X || size.Y != shown.Y) {
         blank_screen_buffer(output_);
@@ -206,14 +271,14 @@ class WindowsConsole : public DeviceConsole {
         flush();
         shown = size;
       }
-      Sleep(kLookAgainMs);
+      if (!events.wait()) break;
     }
   }
 
   // A console hands over whole lines and _getch bypasses them, so what is
   // buffered there is all of the current line, and after a key read nothing
   // the player typed; a pipe may bring the rest of its line later.
-  InputKind kind() const override { return {.terminal = stdin_is_console_, .keys_whole = true}; }
+  InputKind kind() const override { return {.whole_lines = stdin_is_console_}; }
 
   // A console hands over one typed line per read, in its input code page; a
   // line that starts with Ctrl+Z reads as zero bytes, the end of input.
@@ -227,9 +292,7 @@ class WindowsConsole : public DeviceConsole {
     return read && got > 0;  // else end of file, a closed pipe, or another error
   }
 
-  // _getch gives every key whole, so nothing waits for the rest of one.
-  bool wait_for_input(int /*timeout_ms*/) override { return true; }
-  long monotonic_ms() override { return clock_ms(); }
+  WholeKeys* whole_keys() override { return this; }
   int read_whole_key() override { return _getch(); }
 
   HANDLE output_;
@@ -238,8 +301,7 @@ class WindowsConsole : public DeviceConsole {
   bool stdin_is_console_;
   std::string pending_;  // what goes out at the next flush
   bool output_failed_ = false;
-  long long start_ticks_;
-  long long ticks_per_second_;
+  long start_ms_ = steady_ms();
 };
 
 }  // namespace

@@ -47,13 +47,14 @@ void FakeConsole::reset() {
   pauses.clear();
   typed_.clear();
   line_.clear();
+  line_start_ = 0;
   keys_.clear();
   keys_as_bytes = false;
   key_bytes_.clear();
   key_mode_ = false;
   clock_script_.clear();
   seconds_script_.clear();
-  input_.emplace(static_cast<InputDevice&>(*this));
+  restart_input();
   reads_past_end_ = 0;
   clear_screen();
 }
@@ -132,11 +133,15 @@ bool FakeConsole::refill(std::string& buffer) {
 bool FakeConsole::refill_line(std::string& buffer) {
   for (;;) {
     typed_.take_arrived(line_, now_ms);
-    std::size_t line_end = line_.find('\n');
-    if (line_end != std::string::npos || (typed_.empty() && !line_.empty())) {
-      std::size_t size = line_end == std::string::npos ? line_.size() : line_end + 1;
-      buffer.append(line_, 0, size);
-      line_.erase(0, size);
+    std::size_t line_end = line_.find('\n', line_start_);
+    if (line_end != std::string::npos || (typed_.empty() && line_start_ < line_.size())) {
+      std::size_t end = line_end == std::string::npos ? line_.size() : line_end + 1;
+      buffer.append(line_, line_start_, end - line_start_);
+      line_start_ = end;
+      if (line_start_ == line_.size()) {
+        line_.clear();
+        line_start_ = 0;
+      }
       return true;
     }
     if (typed_.empty() && on_input_needed) on_input_needed();
@@ -176,14 +181,14 @@ int FakeConsole::read_whole_key() {
 
 bool FakeConsole::read_word(std::string& word) {
   if (on_read) on_read();
-  if (input_->read_word(word)) return true;
+  if (DeviceConsole::read_word(word)) return true;
   note_read_past_end();
   return false;
 }
 
 int FakeConsole::read_key() {
   if (on_read) on_read();
-  int code = input_->read_key();
+  int code = DeviceConsole::read_key();
   if (code == END_OF_INPUT) note_read_past_end();
   return code;
 }

@@ -10,7 +10,6 @@
 
 #include <deque>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,7 +44,7 @@ class Arrivals {
   long waiting_since_ = -1;
 };
 
-class FakeConsole : public Console, private InputDevice {
+class FakeConsole : public DeviceConsole, private KeyBytes, private WholeKeys {
  public:
   static constexpr int kColumns = 80;
   // Reads that may find the script exhausted before one throws ReadPastEnd:
@@ -112,16 +111,16 @@ class FakeConsole : public Console, private InputDevice {
   void set_cursor_position(HANDLE handle, COORD position) override;
   void write(std::string_view cp437) override;
   bool read_word(std::string& word) override;
-  void discard_pending_input() override { input_->discard(); }
   int read_key() override;
   void pause_ms(int milliseconds) override;
   long clock_ms() override;
   long long calendar_seconds() override;
-  bool input_ended() const override { return input_->ended(); }
 
  private:
-  InputKind kind() const override { return {.keys_whole = !keys_as_bytes}; }
+  InputKind kind() const override { return {}; }
   bool flush() override { return true; }
+  KeyBytes* key_bytes() override { return keys_as_bytes ? this : nullptr; }
+  WholeKeys* whole_keys() override { return keys_as_bytes ? nullptr : this; }
   bool refill(std::string& buffer) override;
   bool wait_for_input(int timeout_ms) override;
   long monotonic_ms() override { return now_ms; }
@@ -137,13 +136,13 @@ class FakeConsole : public Console, private InputDevice {
   int x_ = 0;
   int y_ = 0;
   Arrivals typed_;
-  std::string line_;  // typed, and not yet handed over: no line end yet
+  std::string line_;            // typed, and not yet handed over from line_start_ on
+  std::size_t line_start_ = 0;  // no erase from the front: a long script stays linear
   std::deque<int> keys_;
   Arrivals key_bytes_;
   bool key_mode_ = false;
   std::deque<long> clock_script_;
   std::deque<long long> seconds_script_;
-  std::optional<ConsoleInput> input_;
   int reads_past_end_ = 0;
 };
 

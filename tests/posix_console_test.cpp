@@ -459,9 +459,9 @@ TEST(PosixConsole, FatalSignalDuringKeyReadRestoresTerminal) {
 
 // A shell running the game in the background ignores these for it.
 TEST(PosixConsole, SignalIgnoredAtTheStartStaysIgnored) {
-  struct sigaction ignore {};
-  struct sigaction interrupt_before {};
-  struct sigaction quit_before {};
+  struct sigaction ignore{};
+  struct sigaction interrupt_before{};
+  struct sigaction quit_before{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &interrupt_before);
   sigaction(SIGQUIT, &ignore, &quit_before);
@@ -515,8 +515,8 @@ TEST_F(TerminalWait, ReadyOnlyForWhatTheTerminalCanDo) {
 extern "C" void on_test_signal(int /*signal_number*/) {}
 
 TEST_F(TerminalWait, InputOrASignalUnblockedForTheWait) {
-  struct sigaction action {};
-  struct sigaction before {};
+  struct sigaction action{};
+  struct sigaction before{};
   action.sa_handler = on_test_signal;
   sigaction(SIGUSR2, &action, &before);
   sigset_t usr2;

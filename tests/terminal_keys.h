@@ -67,9 +67,9 @@ inline constexpr PrefixedKey kPrefixedKeys[] = {
     {kFunctionPrefix, 83, "\x1bOn"},
 };
 
-// Taken by the terminal itself in raw mode, which keeps signals and flow
-// control: Ctrl+C, Ctrl+Q, Ctrl+S, Ctrl+Z and Ctrl+\.
-inline constexpr int kTakenByTheTerminal[] = {3, 17, 19, 26, 28};
+// Taken by the terminal itself in raw mode, which keeps the signals but not
+// flow control: Ctrl+C, Ctrl+Z and Ctrl+\. Ctrl+Q and Ctrl+S are keys.
+inline constexpr int kTakenByTheTerminal[] = {3, 26, 28};
 
 // Whether a key press sends the one byte `code` and the game reads it so.
 constexpr bool sent_as_itself(int code) {

@@ -2,12 +2,18 @@
 // most 80, and as many rows, at the largest font that still holds a whole
 // shot screen. What is smaller than the board the game itself refuses.
 import { FitAddon } from "./addon-fit.js";
+import { resizeKeepingCursor } from "./rewrap.js";
 
 const MAX_COLUMNS = 80;
-export const LARGEST_FONT_PX = 16;
+// Past this size the font grows only while all 80 columns stay, so that a
+// phone keeps its wrapped lines at the size it had.
+const WRAPPING_FONT_PX = 16;
+const LARGEST_FONT_PX = 48;
 // Firefox sets 12 px type in 15 px rows, one fewer than a phone held
 // sideways needs: 11 px gives it the rows Chromium and WebKit have at 12.
 const SMALLEST_FONT_PX = 11;
+// What the fit add-on keeps aside for a scroll bar.
+const SCROLLBAR_PX = 14;
 
 // A shot screen: the board's 20 rows, then the lines below it (the shot and
 // its announcement, the computer's reply, the two-line prompt with a shot
@@ -20,36 +26,103 @@ export function rowsForShotScreen(columns) {
   return SHOT_SCREEN_LINES.reduce((rows, length) => rows + wrapped(length), BOARD_ROWS);
 }
 
+// A pinch zoom is the player's: the page keeps the size it had.
+function zoomed() {
+  return (window.visualViewport?.scale ?? 1) > 1;
+}
+
 // The page follows the visual viewport, which an on-screen keyboard shrinks.
 function followVisualViewport() {
   const view = window.visualViewport;
-  if (!view) return;
+  if (!view || zoomed()) return;
   document.body.style.top = `${view.offsetTop}px`;
   document.body.style.height = `${view.height}px`;
+}
+
+// The terminal's size at a font size, and whether a shot screen fits it.
+function proposal(terminal, fitAddon, fontSize) {
+  terminal.options.fontSize = fontSize;
+  const proposed = fitAddon.proposeDimensions();
+  if (!proposed) return null;
+  const columns = Math.min(MAX_COLUMNS, proposed.cols);
+  const roomy = fontSize <= WRAPPING_FONT_PX || proposed.cols >= MAX_COLUMNS;
+  const fits = roomy && proposed.rows >= rowsForShotScreen(columns);
+  return { fontSize, columns, rows: proposed.rows, fits };
+}
+
+// The largest font that fits, from the terminal's own: up while a larger one
+// fits too, when `upward`, or down to the first that fits, or the smallest.
+function bestProposal(terminal, fitAddon, upward) {
+  let best = proposal(terminal, fitAddon, terminal.options.fontSize);
+  if (!best) return null;
+  if (best.fits && upward) {
+    for (let size = best.fontSize + 1; size <= LARGEST_FONT_PX; ++size) {
+      const larger = proposal(terminal, fitAddon, size);
+      if (!larger?.fits) break;
+      best = larger;
+    }
+  } else {
+    for (let size = best.fontSize - 1; !best.fits && size >= SMALLEST_FONT_PX; --size) {
+      best = proposal(terminal, fitAddon, size) ?? best;
+    }
+  }
+  terminal.options.fontSize = best.fontSize;
+  return best;
+}
+
+// The font size for the terminal's place, guessed from the font's metrics
+// as xterm.js measures them, before the terminal opens: each change of size
+// once it is open costs a measure and a redraw, which the first screen
+// would wait for. Metrics scale with the size but for rounding, so the
+// guess at 16 px is tried, and the size above it, as they are.
+export function guessFontSize(container) {
+  const context = document.createElement("canvas").getContext("2d");
+  const family = getComputedStyle(container).fontFamily;
+  const room = { width: container.clientWidth - SCROLLBAR_PX, height: container.clientHeight };
+  const shotRows = rowsForShotScreen(MAX_COLUMNS);
+  const cell = (size) => {
+    context.font = `${size}px ${family}`;
+    const metrics = context.measureText("W");
+    return {
+      width: metrics.width,
+      height: metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent,
+    };
+  };
+  const fitsAt = (size) => {
+    const { width, height } = cell(size);
+    return (
+      room.width / width >= MAX_COLUMNS && Math.floor(room.height / Math.ceil(height)) >= shotRows
+    );
+  };
+  const base = cell(WRAPPING_FONT_PX);
+  const scale = Math.min(
+    room.width / (MAX_COLUMNS * base.width),
+    room.height / (shotRows * base.height),
+  );
+  let size = Math.min(LARGEST_FONT_PX, Math.floor(WRAPPING_FONT_PX * scale));
+  if (!(size > WRAPPING_FONT_PX)) return WRAPPING_FONT_PX; // NaN without the metrics
+  if (size < LARGEST_FONT_PX && fitsAt(size + 1)) return size + 1;
+  while (size > WRAPPING_FONT_PX && !fitsAt(size)) --size;
+  return size;
 }
 
 export function fitToPage(terminal) {
   const fitAddon = new FitAddon();
   terminal.loadAddon(fitAddon);
-  const fit = () => {
+  // The first fit starts from the guess; only a later one looks for a larger font.
+  const fit = (upward = true) => {
+    if (zoomed()) return;
     followVisualViewport();
-    for (let size = LARGEST_FONT_PX; size >= SMALLEST_FONT_PX; --size) {
-      terminal.options.fontSize = size;
-      const proposed = fitAddon.proposeDimensions();
-      if (!proposed) return;
-      const columns = Math.min(MAX_COLUMNS, proposed.cols);
-      if (proposed.rows >= rowsForShotScreen(columns) || size === SMALLEST_FONT_PX) {
-        if (columns !== terminal.cols || proposed.rows !== terminal.rows) {
-          terminal.resize(columns, proposed.rows);
-        }
-        break;
-      }
+    const best = bestProposal(terminal, fitAddon, upward);
+    if (!best) return;
+    if (best.columns !== terminal.cols || best.rows !== terminal.rows) {
+      resizeKeepingCursor(terminal, best.columns, best.rows);
     }
     terminal.scrollToBottom(); // the line being typed stays in view
   };
-  fit();
-  window.addEventListener("resize", fit);
-  window.visualViewport?.addEventListener("resize", fit);
+  fit(false);
+  window.addEventListener("resize", () => fit());
+  window.visualViewport?.addEventListener("resize", () => fit());
   window.visualViewport?.addEventListener("scroll", followVisualViewport);
-  screen.orientation?.addEventListener("change", fit);
+  screen.orientation?.addEventListener("change", () => fit());
 }

@@ -55,10 +55,14 @@ function takeTextWithoutKeys(terminal) {
   });
 }
 
+// The keys a focused button takes for itself: pressing it, and moving on.
+const BUTTON_KEYS = new Set(["Enter", " ", "Tab"]);
+
 // A key pressed while the focus is elsewhere goes to the terminal as if it
 // had the focus: the terminal takes it back and the key with it.
 function passToTerminal(event, terminal) {
   if (!terminal.textarea || event.target === terminal.textarea) return;
+  if (event.target.closest?.("button") && BUTTON_KEYS.has(event.key)) return;
   terminal.focus();
   const copy = new KeyboardEvent(event.type, event);
   if (!terminal.textarea.dispatchEvent(copy)) event.preventDefault();

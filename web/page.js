@@ -2,12 +2,14 @@
 // each a new instance of the module the page loaded once.
 import { Terminal } from "./xterm.js";
 import { WebLinksAddon } from "./addon-web-links.js";
-import { LARGEST_FONT_PX, fitToPage } from "./fit.js";
+import { offerAnswers } from "./answers.js";
+import { fitToPage, guessFontSize } from "./fit.js";
 import { confirmLeaving, useBrowserKeys } from "./keys.js";
 import { LOAD_FAILURE, instantiate, loadGame } from "./load.js";
 import { keepOffline } from "./offline.js";
 import { tellReads } from "./questions.js";
-import { listenForTaps } from "./taps.js";
+import { adviseOnSmallWindow } from "./small_window.js";
+import { listenForTaps, touchScreen } from "./taps.js";
 
 const END_TEXT = "Partita finita. Premi Invio per giocarne un'altra.";
 const BELL_FLASH_MS = 150;
@@ -17,16 +19,16 @@ Terminal.strings.promptLabel = "Input del terminale";
 Terminal.strings.tooMuchOutput =
   "Troppo testo da leggere ad alta voce: scorri le righe per leggerlo";
 
-// The game's files load and compile while the terminal is set up.
+// The game's files load and compile while the terminal is set up; the
+// page says so until the game's first screen.
 const loading = loadGame();
+const loadingLine = document.getElementById("loading");
 
 // The terminal takes its font from the stylesheet, and its size from the page.
 const container = document.getElementById("terminal");
 const terminal = new Terminal({
   fontFamily: getComputedStyle(container).fontFamily,
-  // The size the fitting tries first: a change of size measures the
-  // terminal all over again.
-  fontSize: LARGEST_FONT_PX,
+  fontSize: guessFontSize(container),
   reflowCursorLine: true, // the line being typed rewraps on a resize too
 });
 terminal.onTitleChange((title) => {
@@ -37,12 +39,14 @@ terminal.onBell(() => {
   setTimeout(() => container.classList.remove("bell"), BELL_FLASH_MS);
 });
 terminal.open(container);
+offerAnswers(terminal, (text) => receive(text));
 useBrowserKeys(terminal);
 fitToPage(terminal);
+adviseOnSmallWindow(terminal);
 terminal.loadAddon(
   new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")),
 );
-terminal.focus();
+if (!touchScreen()) terminal.focus(); // on a touch screen it would open the keyboard
 // Where the browser's developer tools, and the page's tests, find what the
 // terminal holds: its lines, and which of them go on from the line above.
 globalThis.torleskTerminal = terminal;
@@ -54,10 +58,9 @@ terminal.onData((text) => receive(text));
 let running = null;
 let typed = false;
 confirmLeaving(() => typed);
-listenForTaps(terminal, (cell) => {
-  if (running?.waitsFor !== "line") return false;
-  receive(`\x15${cell}\r`); // the line typed so far is erased first, as by Ctrl-U
-  return true;
+listenForTaps(terminal, {
+  readsLine: () => running?.waitsFor === "line",
+  typeCell: (cell) => receive(`\x15${cell}\r`), // erasing what is typed, as Ctrl-U does
 });
 
 const encoder = new TextEncoder();
@@ -161,7 +164,12 @@ async function playOnAndOn() {
   const loaded = await loading;
   for (let first = true; ; first = false) {
     const run = play(await instantiate(loaded, { terminal }));
-    if (first) afterDrawing(() => setTimeout(afterFirstScreen));
+    if (first) {
+      afterDrawing(() => {
+        loadingLine.remove();
+        setTimeout(afterFirstScreen);
+      });
+    }
     await run;
     running = null;
     tellReads(terminal, null);
@@ -177,5 +185,6 @@ try {
 } catch (error) {
   console.error(error);
   readAloud();
+  loadingLine.remove();
   await showLine(LOAD_FAILURE);
 }

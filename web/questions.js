@@ -11,7 +11,7 @@ export const QUESTIONS = [
 
 // The text from the start of the cursor's line, the rows it wraps from
 // included, up to the cursor.
-function textBeforeCursor(terminal) {
+export function textBeforeCursor(terminal) {
   const buffer = terminal.buffer.active;
   let y = buffer.baseY + buffer.cursorY;
   let text = buffer.getLine(y)?.translateToString(false, 0, buffer.cursorX) ?? "";

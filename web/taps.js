@@ -27,11 +27,21 @@ function cellAt(terminal, event) {
   return `${ROW_LETTERS[row - 1]}${digit}`;
 }
 
-// `typeCell(cell)` answers whether the game took the cell. A tap with a
-// finger on a cell leaves the focus where it is, so that no on-screen
-// keyboard opens over the board.
-export function listenForTaps(terminal, typeCell) {
+// Whether the page is played on a touch screen, where the focus would open
+// an on-screen keyboard.
+export function touchScreen() {
+  return navigator.maxTouchPoints > 0;
+}
+
+// `readsLine()` says whether the game reads a line now, and `typeCell(cell)`
+// types a cell there. A finger's tap leaves the focus where it is unless it
+// lands beside the board while a line is read, so that no on-screen keyboard
+// opens over the board; a mouse click gives the terminal the focus.
+export function listenForTaps(terminal, { readsLine, typeCell }) {
   let touched = false;
+  // A second click on the same cell, which makes a double click's selection.
+  let lastCell = null;
+  let sameCellAgain = false;
   document.addEventListener(
     "pointerdown",
     (event) => {
@@ -42,7 +52,13 @@ export function listenForTaps(terminal, typeCell) {
   terminal.element.addEventListener(
     "mousedown",
     (event) => {
-      if (touched && cellAt(terminal, event)) {
+      const cell = cellAt(terminal, event);
+      sameCellAgain = event.detail > 1 && cell !== null && cell === lastCell;
+      lastCell = cell;
+      // A finger gives no focus here; a quick click on another cell selects no word.
+      const keepFocus = touched && (cell || !readsLine());
+      const quickOnAnother = cell && event.detail > 1 && !sameCellAgain;
+      if (keepFocus || quickOnAnother) {
         event.preventDefault();
         event.stopPropagation();
       }
@@ -50,10 +66,15 @@ export function listenForTaps(terminal, typeCell) {
     true,
   );
   document.addEventListener("click", (event) => {
+    if (event.target.closest?.("button")) return; // the button's own
     const inTerminal = terminal.element.contains(event.target);
-    if (inTerminal && (event.detail > 1 || terminal.hasSelection())) return; // a selection, not a click
+    if (inTerminal && (sameCellAgain || terminal.hasSelection())) return; // a selection
+    if (touched && !readsLine()) return;
     const cell = inTerminal && cellAt(terminal, event);
-    if (cell && typeCell(cell) && touched) return;
+    if (cell && readsLine()) {
+      typeCell(cell);
+      if (touched) return;
+    }
     terminal.focus();
   });
 }

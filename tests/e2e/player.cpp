@@ -13,7 +13,7 @@ namespace {
 
 struct ModeFlag {
   const char* name;
-  tcflag_t termios::*field;
+  tcflag_t termios::* field;
   tcflag_t bit;
 };
 
@@ -28,7 +28,7 @@ constexpr ModeFlag kModeFlags[] = {
 
 struct ModeField {
   const char* name;
-  tcflag_t termios::*field;
+  tcflag_t termios::* field;
 };
 
 constexpr ModeField kModeFields[] = {
@@ -169,6 +169,20 @@ testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std
   for (const std::string& press : presses) {
     if (auto sent = terminal.send(press); !sent) return sent;
   }
+  return listed_ships(terminal, ships);
+}
+
+testing::AssertionResult list_computer_ships_at_once(Terminal& terminal,
+                                                     std::vector<std::string>& ships) {
+  std::vector<std::string> presses;
+  if (auto keys = key_presses_for(settings::hidden_keys, presses); !keys) return keys;
+  std::string burst = typed_line(settings::hidden_word);
+  for (const std::string& press : presses) burst += press;
+  if (auto sent = terminal.send(burst); !sent) return sent;
+  return listed_ships(terminal, ships);
+}
+
+testing::AssertionResult listed_ships(Terminal& terminal, std::vector<std::string>& ships) {
   if (auto idle = terminal.wait_until_idle(); !idle) return idle;
   int listing = last_row_starting_with(terminal, kShotPromptFirstRow) - 2;
   if (listing < 0 || !split_listing(terminal.row(listing), ships)) {

@@ -60,6 +60,16 @@ testing::AssertionResult start_battle(Terminal& terminal, const std::vector<std:
 testing::AssertionResult list_computer_ships(Terminal& terminal, std::vector<std::string>& ships,
                                              Input input = Input::kTerminal);
 
+// The same with the word, its Enter and the keys in one burst, as a paste
+// sends them: keys typed ahead wait for the key reads, and the terminal
+// echoes them meanwhile.
+testing::AssertionResult list_computer_ships_at_once(Terminal& terminal,
+                                                     std::vector<std::string>& ships);
+
+// The computer's ships as the hidden command listed them, once the game
+// waits at the shot prompt again.
+testing::AssertionResult listed_ships(Terminal& terminal, std::vector<std::string>& ships);
+
 // Sinks nine of the computer's ships, found by the hidden command, and
 // waits for the final prompt.
 testing::AssertionResult win_battle(Terminal& terminal, Input input = Input::kTerminal);

@@ -11,22 +11,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace torlesk::e2e {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How often a wait looks at the game again while nothing arrives.
 constexpr int kTickMs = 5;
-// Once the game waits, what it wrote reaches us within this much silence.
-constexpr int kQuietMs = 50;
 
 void append_utf8(std::string& out, std::uint32_t code_point) {
   auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
@@ -63,8 +63,22 @@ int exit_code_of(int status) {
   return -1;
 }
 
+std::string proc_file_path(pid_t pid, const std::string& name) {
+  return "/proc/" + std::to_string(pid) + "/" + name;
+}
+
+std::string proc_file(pid_t pid, const std::string& name) {
+  std::ifstream file(proc_file_path(pid, name));
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+long long field_after(const std::string& text, std::string_view label) {
+  std::size_t at = text.find(label);
+  return at == std::string::npos ? 0 : std::atoll(text.c_str() + at + label.size());
+}
+
 // No core file from the signals the tests send.
-[[noreturn]] void run_in_child(const char* program, int go, int piped_input) {
+[[noreturn]] void run_in_child(const Command& command, int go, int piped_input) {
   char byte;
   while (read(go, &byte, 1) < 0 && errno == EINTR) {
   }
@@ -74,7 +88,13 @@ int exit_code_of(int status) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
   unsetenv("LC_ALL");
-  execl(program, program, static_cast<char*>(nullptr));
+  std::vector<char*> arguments;
+  arguments.reserve(command.arguments.size() + 1);
+  for (const std::string& argument : command.arguments) {
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  }
+  arguments.push_back(nullptr);
+  execv(arguments[0], arguments.data());
   _exit(127);
 }
 
@@ -100,7 +120,10 @@ testing::AssertionResult killed_by(int status, int signal_number) {
 }
 
 Terminal::Terminal(const char* program, int columns, int rows, Input input)
-    : columns_(columns), rows_(rows) {
+    : Terminal(Command{{program}}, columns, rows, input) {}
+
+Terminal::Terminal(const Command& command, int columns, int rows, Input input)
+    : game_is_child_(command.game_is_child), columns_(columns), rows_(rows) {
   vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
@@ -112,10 +135,12 @@ Terminal::Terminal(const char* program, int columns, int rows, Input input)
   }();
   vterm_screen_set_callbacks(screen_, &callbacks, this);
   vterm_screen_reset(screen_, 1);
-  start(program, input);
+  start(command, input);
 }
 
 Terminal::~Terminal() {
+  // A tracer killed leaves its child running.
+  if (pid_t pid = game(); game_is_child_ && running() && pid > 0) kill(pid, SIGKILL);
   if (running()) {
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
@@ -128,7 +153,7 @@ Terminal::~Terminal() {
 
 // The child holds back until the modes before the start are taken, so that
 // nothing the game does can change them first.
-void Terminal::start(const char* program, Input input) {
+void Terminal::start(const Command& command, Input input) {
   int go[2];
   int piped[2] = {-1, -1};
   if (pipe2(go, O_CLOEXEC) != 0 || (input == Input::kPipe && pipe2(piped, O_CLOEXEC) != 0)) {
@@ -138,10 +163,11 @@ void Terminal::start(const char* program, Input input) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
+  started_ = Clock::now();
   child_ = forkpty(&master_, nullptr, nullptr, &size);
   if (child_ == 0) {
     close(go[1]);
-    run_in_child(program, go[0], piped[0]);
+    run_in_child(command, go[0], piped[0]);
   }
   close(go[0]);
   if (piped[0] >= 0) close(piped[0]);
@@ -161,6 +187,8 @@ void Terminal::start(const char* program, Input input) {
 
 testing::AssertionResult Terminal::send(std::string_view bytes) {
   if (auto idle = wait_until_idle(); !idle) return idle;
+  settled_ = false;
+  output_at_send_ = output_.size();
   bytes_sent_ += static_cast<long long>(bytes.size());
   while (!bytes.empty()) {
     ssize_t written = write(input_, bytes.data(), bytes.size());
@@ -175,7 +203,9 @@ testing::AssertionResult Terminal::send(std::string_view bytes) {
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout) {
+// Once settled, the game has nothing to do until it is sent something.
+testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout, milliseconds quiet) {
+  if (settled_) return testing::AssertionSuccess();
   auto deadline = Clock::now() + timeout;
   while (!waits_for_input()) {
     if (!running()) {
@@ -185,7 +215,25 @@ testing::AssertionResult Terminal::wait_until_idle(milliseconds timeout) {
     if (Clock::now() >= deadline) return not_waiting();
     pump(kTickMs);
   }
-  while (pump(kQuietMs)) {
+  while (pump(static_cast<int>(quiet.count()))) {
+  }
+  settled_ = true;
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Terminal::wait_for_output_ending(
+    const std::vector<std::string_view>& endings, milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  auto ended = [&] {
+    return std::ranges::any_of(endings, [&](std::string_view ending) {
+      return std::string_view(output_).substr(output_at_send_).ends_with(ending);
+    });
+  };
+  while (!ended()) {
+    bool alive = running();
+    if ((!pump(kTickMs) && !alive) || Clock::now() >= deadline) {
+      return failure("the output does not end as awaited");
+    }
   }
   return testing::AssertionSuccess();
 }
@@ -231,10 +279,32 @@ bool Terminal::running() {
 }
 
 void Terminal::deliver_signal(int signal_number) {
-  if (running()) kill(child_, signal_number);
+  settled_ = false;
+  if (pid_t pid = game(); running() && pid > 0) kill(pid, signal_number);
+}
+
+// VmHWM is the game's own: the peak that wait4 tells includes the copy of
+// the harness that forked it, as it was before the exec.
+long Terminal::peak_memory_kib() const {
+  return static_cast<long>(field_after(proc_file(game(), "status"), "\nVmHWM:"));
+}
+
+ProcessCost Terminal::cost() const {
+  ProcessCost cost;
+  pid_t pid = game();
+  std::error_code gone;
+  for (const auto& task : std::filesystem::directory_iterator(proc_file_path(pid, "task"), gone)) {
+    std::string files = "task/" + task.path().filename().string() + "/";
+    cost.cpu_ns += std::atoll(proc_file(pid, files + "schedstat").c_str());
+    std::string status = proc_file(pid, files + "status");
+    cost.wake_ups += field_after(status, "\nvoluntary_ctxt_switches:") +
+                     field_after(status, "\nnonvoluntary_ctxt_switches:");
+  }
+  return cost;
 }
 
 void Terminal::hang_up() {
+  settled_ = false;
   if (master_ < 0) return;
   if (input_ == master_) input_ = -1;
   close(master_);
@@ -242,6 +312,7 @@ void Terminal::hang_up() {
 }
 
 void Terminal::resize(int columns, int rows) {
+  settled_ = false;
   columns_ = columns;
   rows_ = rows;
   vterm_set_size(vterm_, rows_, columns_);
@@ -320,6 +391,8 @@ bool Terminal::pump(int timeout_ms) {
   char chunk[4096];
   ssize_t got = read(master_, chunk, sizeof chunk);
   if (got > 0) {
+    last_output_at_ = Clock::now();
+    output_.append(chunk, static_cast<std::size_t>(got));
     feed({chunk, static_cast<std::size_t>(got)});
     return true;
   }
@@ -352,26 +425,38 @@ bool Terminal::waits_for_input() {
 
 // A read of standard input, or a wait without a time limit on it alone (as
 // for a window too small): a wait with a time limit is the game's own, as
-// when it tells a lone Escape from the start of a sequence.
+// when it tells a lone Escape from the start of a sequence. Asleep in it:
+// a tracer stops the game at the wait's start and end as well.
 bool Terminal::in_wait_for_input() const {
-  std::ifstream syscall_file("/proc/" + std::to_string(child_) + "/syscall");
+  pid_t pid = game();
+  if (pid <= 0) return false;
+  std::istringstream syscall_file(proc_file(pid, "syscall"));
   long number = -1;
   std::string arguments[5];
   if (!(syscall_file >> number)) return false;
   for (std::string& argument : arguments) syscall_file >> argument;
   auto value = [&arguments](int k) { return std::strtoll(arguments[k].c_str(), nullptr, 16); };
-  if (number == SYS_read) return value(0) == STDIN_FILENO;
-  return number == SYS_pselect6 && value(0) == STDIN_FILENO + 1 && value(4) == 0;
+  bool waits = number == SYS_read
+                   ? value(0) == STDIN_FILENO
+                   : number == SYS_pselect6 && value(0) == STDIN_FILENO + 1 && value(4) == 0;
+  std::string stat = proc_file(pid, "stat");
+  std::size_t name_end = stat.rfind(')');
+  return waits && name_end != std::string::npos && stat.compare(name_end, 4, ") S ") == 0;
 }
 
 long long Terminal::bytes_read_by_game() const {
-  std::ifstream io("/proc/" + std::to_string(child_) + "/io");
-  std::string name;
-  long long value = 0;
-  while (io >> name >> value) {
-    if (name == "rchar:") return value;
-  }
-  return -1;
+  pid_t pid = game();
+  std::string io = pid > 0 ? proc_file(pid, "io") : "";
+  return io.find("rchar:") == std::string::npos ? -1 : field_after(io, "rchar:");
+}
+
+// Looked up each time: strace starts with children of its own, which it
+// soon reaps, to try what the system's ptrace can do.
+pid_t Terminal::game() const {
+  if (!game_is_child_) return child_;
+  std::istringstream children(proc_file(child_, "task/" + std::to_string(child_) + "/children"));
+  pid_t game = -1;
+  return children >> game ? game : -1;
 }
 
 testing::AssertionResult Terminal::not_waiting() {

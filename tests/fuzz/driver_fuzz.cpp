@@ -1,7 +1,11 @@
-// Drives whole games through the fake console from fuzzed typing, key
-// presses and clock steps, checking the game state between every two moves.
-// What is typed, and keys sent as a terminal's bytes, arrive in pieces split
-// at random points, so that a line or an arrow can come apart.
+// Drives whole games through the VT console and the line discipline over a
+// fake terminal, from fuzzed keystrokes and clock steps, checking the game
+// state and the screen its bytes make (read back through libvterm) between
+// every two moves. The keys arrive in pieces split at random points, so that
+// a line or an arrow can come apart. Every input starts from a new console,
+// terminal, screen, state and clock: nothing carries over to the next.
+#include <vterm.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +17,8 @@
 #include <string_view>
 #include <utility>
 
-#include "fake_console.h"
+#include "console/vt_console.h"
+#include "fake_terminal.h"
 #include "game/state.h"
 #include "game/torlesk.h"
 
@@ -59,10 +64,61 @@ bool computer_cells_differ() {
   return fleet.size() == 10 && shots.size() == static_cast<std::size_t>(state.bcount);
 }
 
-int marks_on_board(const FakeConsole& screen, char mark) {
+// The terminal's screen, from every byte written to it.
+class Screen {
+ public:
+  Screen(int columns, int rows) : vterm_(vterm_new(rows, columns)) {
+    vterm_set_utf8(vterm_, 1);
+    screen_ = vterm_obtain_screen(vterm_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Screen() { vterm_free(vterm_); }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  void feed(std::string& bytes) {
+    vterm_input_write(vterm_, bytes.data(), bytes.size());
+    bytes.clear();
+  }
+
+  // The column digits on the top row, where the board starts.
+  bool board_in_place() const {
+    constexpr std::string_view kDigits = "   1 2 3 4 5 6 7 8 9";
+    for (std::size_t x = 0; x < kDigits.size(); ++x) {
+      std::uint32_t c = cell(static_cast<int>(x), 0);
+      bool blank = c == 0 && kDigits[x] == ' ';  // libvterm leaves a written blank empty
+      if (c != static_cast<std::uint32_t>(kDigits[x]) && !blank) return false;
+    }
+    return true;
+  }
+
+  // The screen's first rows, ASCII only, for the report of a broken check.
+  void print_rows(int rows) const {
+    for (int y = 0; y < rows; ++y) {
+      std::string line;
+      for (int x = 0; x < 80; ++x) {
+        std::uint32_t c = cell(x, y);
+        line += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : c == 0 ? ' ' : '#';
+      }
+      std::fprintf(stderr, "%2d|%s\n", y, line.c_str());
+    }
+  }
+
+  std::uint32_t cell(int x, int y) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
+    return cell.chars[0];
+  }
+
+ private:
+  VTerm* vterm_;
+  VTermScreen* screen_ = nullptr;
+};
+
+int marks_on_board(const Screen& screen, char mark) {
   int marks = 0;
   for (int y = 2; y <= 18; y += 2) {
-    for (int x = 3; x <= 19; x += 2) marks += screen.cell(x, y) == mark;
+    for (int x = 3; x <= 19; x += 2) marks += screen.cell(x, y) == static_cast<std::uint32_t>(mark);
   }
   return marks;
 }
@@ -73,7 +129,7 @@ int computer_ships_sunk() {
   return sunk;
 }
 
-void check_state(const FakeConsole& screen) {
+void check_state(const Screen& screen) {
   check(raised_shot_flags() <= 1, "at most one shot flag raised");
   check(afloat_markers_agree(state.rnum, state.cnum, state.cl), "player's afloat markers agree");
   check(state.bcount < 82, "fewer than 82 turns");
@@ -83,7 +139,11 @@ void check_state(const FakeConsole& screen) {
   check(afloat_markers_agree(state.rawpc, state.colpc, all_placed),
         "computer's afloat markers agree");
   check(computer_cells_differ(), "the computer's ships and shots on different cells");
-  check(marks_on_board(screen, 'X') == computer_ships_sunk(), "one X per computer ship sunk");
+  // Many refused entries in one cycle scroll the board away, as on any terminal.
+  if (screen.board_in_place() && marks_on_board(screen, 'X') != computer_ships_sunk()) {
+    screen.print_rows(24);
+    broken("one X per computer ship sunk");
+  }
 }
 
 // Where the input comes apart, and how long after each other its pieces
@@ -112,35 +172,64 @@ class Pieces {
   std::minstd_rand random_;
 };
 
-// The first byte sets the clock's step and whether keys come whole or as a
-// terminal's bytes, the second how many of the last bytes are keys; the
-// rest is what the player types.
-void play(const std::uint8_t* data, std::size_t size) {
-  static FakeConsole screen;
-  screen.reset();
-  use_console(screen);
-  start_up();
-  screen.keep_output = false;
-  if (size < 2) return;
-  screen.clock_step_ms = 1 + data[0] % 16;
-  screen.keys_as_bytes = (data[0] & 0x10) != 0;
-  std::size_t keys = data[1] % (size - 1);
-  std::size_t typed = size - 2 - keys;
-  const char* bytes = reinterpret_cast<const char*>(data + 2);
-  Pieces pieces(data, size);
-  pieces.split({bytes, typed},
-               [](std::string_view piece, long after_ms) { screen.type(piece, after_ms); });
-  if (screen.keys_as_bytes) {
-    pieces.split({bytes + typed, keys},
-                 [](std::string_view piece, long after_ms) { screen.send_keys(piece, after_ms); });
-  } else {
-    for (std::size_t k = 2 + typed; k < size; ++k) screen.press({data[k]});
+// The game's console, whose reads first look at the state and the screen,
+// and whose clocks move on at every look, as the fake console's do.
+class FuzzedConsole : public VtConsole {
+ public:
+  FuzzedConsole(FakeTerminal& terminal, long clock_step_ms)
+      : VtConsole(terminal), terminal_(terminal), clock_step_ms_(clock_step_ms) {}
+
+  bool read_word(std::string& word) override {
+    check();
+    return VtConsole::read_word(word);
   }
-  screen.on_read = [] { check_state(screen); };
+
+  int read_key() override {
+    check();
+    return VtConsole::read_key();
+  }
+
+  long clock_ms() override {
+    terminal_.now_ms += clock_step_ms_;
+    return terminal_.now_ms;
+  }
+
+  long long calendar_seconds() override { return 1'800'000'000 + clock_ms() / 1000; }
+
+  // What the game wrote up to now, on the screen.
+  void check() {
+    flush();
+    screen_.feed(terminal_.written);
+    check_state(screen_);
+  }
+
+ private:
+  FakeTerminal& terminal_;
+  long clock_step_ms_;
+  Screen screen_{80, 60};
+};
+
+// The first byte sets the clock's step and whether the window starts too
+// small for the board, to grow at the notice's first wait; the rest is what
+// the player types, keys and words alike.
+void play(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  FakeTerminal terminal;
+  if ((data[0] & 0x10) != 0) {
+    terminal.size = {30, 15};
+    terminal.next_size = WindowSize{80, 60};
+  }
+  Pieces pieces(data, size);
+  pieces.split(
+      {reinterpret_cast<const char*>(data + 1), size - 1},
+      [&terminal](std::string_view piece, long after_ms) { terminal.send_keys(piece, after_ms); });
+  FuzzedConsole console(terminal, 1 + data[0] % 16);
+  use_console(console);
+  start_up();
   check(torlesk::main() == 0, "exit code 0");
-  check_state(screen);
+  console.check();
   bool game_over = state.win == 1 || state.lose == 1;
-  check(screen.input_ended() || state.esc == 1 || game_over,
+  check(console.input_ended() || terminal.interrupted() || state.esc == 1 || game_over,
         "the game ends only at the end of input, a confirmed quit or a result");
 }
 

@@ -24,10 +24,15 @@ DESTDIR="$scratch/kept" cmake --install "$build_dir" --prefix /opt/torlesk >/dev
   fail "--prefix /opt/torlesk on a build for $configured_prefix: no $kept/torlesk"
 
 # `make install PREFIX=/usr` after a configure for another prefix, then a
-# configure for /opt: the folder follows the latest prefix each time.
-build=$scratch/build
+# configure for /opt: the folder follows the latest prefix each time. The
+# Makefile builds in the presets' folders, so it runs in a copy of the sources.
+copy=$scratch/source
+mkdir "$copy"
+tar -C "$source_dir" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude=node_modules \
+  -cf - . | tar -C "$copy" -xf -
+build=$copy/$(cmake -DPRESETS=default -P "$copy/cmake/PresetFolders.cmake")
 make_in_source() {
-  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$source_dir" BUILD_DIR="$build" \
+  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$copy" \
     CMAKE_ARGS="-DBUILD_TESTING=OFF -DTORLESK_BENCH=OFF -DCMAKE_BUILD_TYPE=Release" \
     "$@" >/dev/null
 }
@@ -36,14 +41,14 @@ make_in_source install PREFIX=/usr DESTDIR="$scratch/usr-root"
 [ -x "$scratch/usr-root/usr/games/torlesk" ] ||
   fail "make install PREFIX=/usr after a configure for /usr/local: no games/torlesk"
 [ ! -e "$scratch/usr-root/usr/bin" ] || fail "make install PREFIX=/usr: a bin/ folder"
-cmake -S "$source_dir" -B "$build" -DCMAKE_INSTALL_PREFIX=/opt/later >/dev/null
+cmake -S "$copy" -B "$build" -DCMAKE_INSTALL_PREFIX=/opt/later >/dev/null
 DESTDIR="$scratch/opt-root" cmake --install "$build" >/dev/null
 [ -x "$scratch/opt-root/opt/later/bin/torlesk" ] || fail "prefix /opt/later after /usr: no bin/torlesk"
 [ -f "$scratch/opt-root/opt/later/share/man/man6/torlesk.6.gz" ] ||
   fail "prefix /opt/later: no manual page in man6"
 grep -qx 'Exec=/opt/later/bin/torlesk' "$scratch"/opt-root/opt/later/share/applications/*.desktop ||
   fail "prefix /opt/later: no menu entry that starts bin/torlesk there"
-cmake -S "$source_dir" -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake -S "$copy" -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
 (cd "$build" && umask 022 && cpack -G DEB >/dev/null)
@@ -107,9 +112,29 @@ said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate fai
 [ -z "$said" ] || fail "desktop-file-validate: $said"
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 said=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate failed"
-# Any note, even a pedantic one, would show as a line of its own and be
-# counted after "successful".
-[[ $said =~ ^[^$'\n']*"Validation was successful."$ ]] || fail "appstreamcli validate: $said"
+# Each finding is "SEVERITY: COMPONENT:LINE: TAG [DETAIL]"; it is read as
+# "SEVERITY: TAG [DETAIL]". Any finding fails but those that Debian 12's
+# appstream 0.16 gives for what 1.0 (Debian 13) wants, listed here with why:
+case $(appstreamcli --version) in
+  *" 0.16."*)
+    accepted=(
+      # <developer id><name> replaces <developer_name>, which 1.0 deprecates; 0.16 predates it.
+      "I: unknown-tag developer"
+    ) ;;
+  *) accepted=() ;;
+esac
+findings=$(sed -n 's/^\([EWIP]\): [^ ]*: \(.*\)$/\1: \2/p' <<<"$said")
+unread=$(grep -v -e '^[EWIP]: ' -e '^$' -e 'Validation was successful' <<<"$said" || true)
+grep -q 'Validation was successful' <<<"$said" && [ -z "$unread" ] ||
+  fail "appstreamcli validate said what this check cannot read: $said"
+is_accepted() {
+  local entry
+  for entry in "${accepted[@]}"; do [ "$1" = "$entry" ] && return 0; done
+  return 1
+}
+while IFS= read -r finding; do
+  [ -z "$finding" ] || is_accepted "$finding" || fail "appstreamcli validate: $finding"
+done <<<"$findings"
 for wanted in "<id>$app_id</id>" "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
   '<binary>torlesk</binary>' '<project_license>MIT</project_license>' \
   "<release version=\"$version\" date=\"$news_date\">" '<summary xml:lang="it">'; do

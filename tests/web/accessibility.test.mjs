@@ -72,7 +72,7 @@ test("mirrors the terminal's lines for a screen reader, with Italian names", asy
     { input: markup.input, hint: markup.hint, lang: markup.lang },
     {
       input: "Input del terminale",
-      hint: "Tocca o clicca una casella del campo per sceglierla.",
+      hint: "Tocca o clicca una casella del campo per sceglierla, o un pulsante per rispondere.",
       lang: "it",
     },
   );
@@ -83,6 +83,9 @@ test("gives assistive technology the prompt's text and Italian names", inTheTree
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.desktop);
   const tree = await waitForAccessibleText(game.page.playwright, FIRST_PROMPT);
   assert.match(tree, /textbox "Input del terminale"/);
-  assert.match(tree, /Tocca o clicca una casella del campo per sceglierla\./);
+  assert.match(
+    tree,
+    /Tocca o clicca una casella del campo per sceglierla, o un pulsante per rispondere\./,
+  );
   assert.equal(await game.page.evaluate(() => document.documentElement.lang), "it");
 });

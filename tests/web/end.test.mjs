@@ -65,7 +65,7 @@ test("wins, waits for Enter alone, then plays a new game on the loaded page", as
 
   await game.press("Enter");
   const end = await game.waitForRow((row) => row === END_TEXT, "the end text");
-  assert.equal(end, result + 6);
+  assert.equal((await game.rows())[end - 1], FINAL_PROMPT, "the end text below the final prompt");
   await game.press("x");
   await game.press("Enter");
   await game.waitForText("mettere la 1ª ");

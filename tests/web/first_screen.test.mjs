@@ -38,6 +38,25 @@ test("draws the board row by row in a terminal of 80 columns, titles the page an
   assert.deepEqual(await game.errors(), []);
 });
 
+test("says that the game is loading until its first screen", async () => {
+  const site = await serveSite();
+  const release = site.holdBack("torlesk.wasm");
+  try {
+    const game = await GamePage.load(shared.browser, site);
+    assert.equal(await game.loadingLine(), "Caricamento del gioco…");
+    assert.deepEqual(
+      (await game.rows()).filter((row) => row),
+      [],
+    );
+    release();
+    await game.waitForFirstPrompt();
+    assert.equal(await game.loadingLine(), null);
+  } finally {
+    release();
+    await site.close();
+  }
+});
+
 // The page and then its service worker, which keeps every file for offline.
 test("loads every file of the site, from its subfolder, and nothing else", async () => {
   const site = await serveSite();

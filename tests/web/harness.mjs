@@ -43,11 +43,13 @@ const CONTENT_TYPES = {
 // network would.
 export async function serveSite(root = SITE_DIR) {
   const requests = [];
-  const server = http.createServer((request, response) => {
+  const held = new Map(); // a file's name, and the promise its answer waits for
+  const server = http.createServer(async (request, response) => {
     if (site.offline) {
       request.socket.destroy();
       return;
     }
+    await held.get(path.basename(request.url));
     const wanted = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
     requests.push(wanted);
     const file = wanted.endsWith("/") ? `${wanted}index.html` : wanted;
@@ -71,6 +73,15 @@ export async function serveSite(root = SITE_DIR) {
     offline: false,
     serve: (folder) => {
       root = folder;
+    },
+    // Holds back the answers for a file of the site until `release()`.
+    holdBack(name) {
+      let release;
+      held.set(name, new Promise((resolve) => (release = resolve)));
+      return () => {
+        held.delete(name);
+        release();
+      };
     },
     close: () =>
       new Promise((resolve) => {
@@ -271,11 +282,65 @@ export class GamePage {
     const box = await this.cellBox(cell);
     const width = box.right - box.left;
     const height = box.bottom - box.top;
-    const x = box.left + width * (0.5 + at[0]);
-    const y = box.top + height * (0.5 + at[1]);
+    await this.tap(box.left + width * (0.5 + at[0]), box.top + height * (0.5 + at[1]));
+  }
+
+  // A tap with a finger, or a click on a page without touch.
+  async tap(x, y) {
     const hasTouch = await this.page.evaluate(() => navigator.maxTouchPoints > 0);
     if (hasTouch) await this.page.playwright.touchscreen.tap(x, y);
     else await this.page.click(x, y);
+  }
+
+  // The page's line saying that the game is loading, while it shows, or null.
+  loadingLine() {
+    return this.page.evaluate(() => {
+      const line = document.getElementById("loading");
+      return line?.getClientRects().length ? line.textContent : null;
+    });
+  }
+
+  // The answer buttons shown, as { text, name, left, top, width, height }.
+  answerButtons() {
+    return this.page.evaluate(() =>
+      [...document.querySelectorAll("#answers button")]
+        .filter((button) => !button.hidden)
+        .map((button) => {
+          const { left, top, width, height } = button.getBoundingClientRect();
+          return {
+            text: button.textContent,
+            name: button.getAttribute("aria-label"),
+            left,
+            top,
+            width,
+            height,
+          };
+        }),
+    );
+  }
+
+  // Waits until the buttons shown are those named; their boxes.
+  async waitForButtons(texts) {
+    const deadline = Date.now() + SCREEN_MS;
+    for (;;) {
+      const shown = await this.answerButtons();
+      if (shown.map((button) => button.text).join() === texts.join()) return shown;
+      if (Date.now() > deadline) {
+        const names = shown.map((button) => button.text).join(", ");
+        throw new Error(
+          `the buttons shown are [${names}], not [${texts}]:\n${await this.screen()}`,
+        );
+      }
+      await this.page.wait(POLL_MS);
+    }
+  }
+
+  // A tap on the answer button that shows `text`.
+  async tapButton(text) {
+    const shown = await this.answerButtons();
+    const button = shown.find((candidate) => candidate.text === text);
+    if (!button) throw new Error(`no button ${text} among [${shown.map((b) => b.text)}]`);
+    await this.tap(button.left + button.width / 2, button.top + button.height / 2);
   }
 
   async screen() {
@@ -372,20 +437,26 @@ export class GamePage {
     return this.page.press(key);
   }
 
-  // The mark drawn on a cell such as "B7".
+  // The mark drawn on a cell such as "B7", found by its row's letter: at the
+  // end of a game the board's top may have scrolled away.
   async mark(cell) {
     const rows = await this.rows();
-    const row = 2 * (cell.toUpperCase().charCodeAt(0) - 64);
-    return rows[row][2 * Number(cell[1]) + 1];
+    const row = rows.findLast((text) => text.startsWith(`${cell[0].toUpperCase()} ║`));
+    return row?.[2 * Number(cell[1]) + 1];
   }
 
-  // Types the ten ships and keeps them, then waits for the first shot prompt.
-  async startBattle(fleet) {
+  // Types the ten ships, then waits for the question whether to keep them.
+  async placeFleet(fleet) {
     for (const [k, cell] of fleet.entries()) {
       await this.typeLine(cell);
       if (k < 9) await this.waitForText(`mettere la ${k + 2}ª `);
     }
     await this.waitForText("Va bene cosi'? [S/N]");
+  }
+
+  // Types the ten ships and keeps them, then waits for the first shot prompt.
+  async startBattle(fleet) {
+    await this.placeFleet(fleet);
     await this.typeLine("S");
     await this.waitForText(SHOT_PROMPT, COMPUTER_PLACEMENT_MS);
   }

@@ -28,18 +28,30 @@ test("erases a character of two bytes whole with Backspace", async () => {
   assert.equal(await game.mark("A1"), "+");
 });
 
-test("ends the input at Ctrl-D on an empty line only", async () => {
+test("takes Tab between two words as a terminal does: B2 is placed, C3 dropped with the line", async () => {
+  const game = await GamePage.open(shared.browser, shared.site);
+  await game.type("B2");
+  await game.press("Tab");
+  await game.typeLine("C3");
+  await game.waitForText("mettere la 2ª ");
+  assert.equal(await game.mark("B2"), "+");
+  assert.equal(await game.mark("C3"), " ");
+});
+
+test("hands the line over at Ctrl-D, and ends the input at Ctrl-D on an empty line", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
   await game.type("A");
   await game.press("Control+d");
-  await game.press("Backspace");
-  await game.waitForRow((row) => row.endsWith("1ª nave:"), "the line empty again");
+  await game.page.wait(200);
   assert.equal(await game.lastRowStartingWith(END_TEXT), -1, "a typed line holds the input open");
+  await game.typeLine("1"); // the word goes on past the handed-over "A", as on a terminal
+  await game.waitForText("mettere la 2ª ");
+  assert.equal(await game.mark("A1"), "+");
   await game.press("Control+d");
   const end = await game.waitForRow((row) => row === END_TEXT, "the end text");
   assert.equal(
     (await game.rows())[end - 1],
-    "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave:",
+    "Inserisci le coordinate in cui ci vuoi mettere la 2ª nave:",
   );
   await game.press("Enter");
   await game.waitForRow((row, y) => row.startsWith("Inserisci") && y === 21, "a new game");

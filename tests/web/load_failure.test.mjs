@@ -52,6 +52,7 @@ for (const [broken, error, breakSite] of BROKEN_SITES) {
         (await game.rows()).filter((row) => row),
         [LOAD_FAILURE],
       );
+      assert.equal(await game.loadingLine(), null);
       // What is logged during the load, where the driver sees it.
       if (ENGINE.can.errorsFromLoad) {
         const logged = await game.logged();

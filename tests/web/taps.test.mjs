@@ -1,14 +1,17 @@
-// Cells typed by tapping or clicking them on the board: a whole game on a
-// phone with only the few keys that are no cell.
+// Cells typed by tapping or clicking them on the board, and the answers by
+// their buttons: a whole game on a phone with no key.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
+  COMPUTER_PLACEMENT_MS,
+  END_TEXT,
   FINAL_PROMPT,
   FLEET,
   GamePage,
   PROFILES,
   SHOT_PROMPT,
   buildSettings,
+  lacks,
   useSiteAndBrowser,
 } from "./harness.mjs";
 
@@ -25,27 +28,75 @@ const TAP_SPOTS = [
   [-0.9, 0.9],
 ];
 
-test("plays a whole game on a phone by tapping cells, with keys only for S and the hidden command", async () => {
-  const game = await GamePage.open(shared.browser, shared.site, PROFILES.phone);
-  await game.type("zz"); // a tap erases what is typed first
-  for (const [k, cell] of FLEET.entries()) {
-    await game.tapCell(cell, TAP_SPOTS[k % TAP_SPOTS.length]);
-    if (k < 9) await game.waitForText(`mettere la ${k + 2}ª `);
+// Keeps, in the page, every key event and every tap that leaves the focus
+// in a text input.
+function watchKeysAndFocus() {
+  window.torleskKeyEvents = [];
+  window.torleskFocusedInputs = [];
+  for (const type of ["keydown", "keyup", "beforeinput"]) {
+    document.addEventListener(type, () => window.torleskKeyEvents.push(type), true);
   }
-  await game.waitForText("Va bene cosi'? [S/N]");
-  for (const cell of FLEET) assert.equal(await game.mark(cell), "+", cell);
-  await game.typeLine("S");
-  await game.waitForText(SHOT_PROMPT, 30000);
+  document.addEventListener("click", () =>
+    setTimeout(() => {
+      const focused = document.activeElement;
+      if (focused?.matches("input, textarea")) window.torleskFocusedInputs.push(focused.tagName);
+    }),
+  );
+}
 
-  const ships = await game.computerShips(settings);
-  for (const [k, ship] of ships.slice(0, 9).entries()) {
-    await game.tapCell(ship, TAP_SPOTS[k % TAP_SPOTS.length]);
-    await game.waitForMark(ship, "X");
-    // A tap during the computer's turn types nothing: the next waits for the prompt.
-    if (k < 8) await game.waitForText(SHOT_PROMPT);
-  }
-  await game.waitForText(FINAL_PROMPT);
-  assert.deepEqual(await game.errors(), []);
+const ALL_CELLS = [..."ABCDEFGHI"].flatMap((row) => [..."123456789"].map((d) => `${row}${d}`));
+
+test(
+  "plays a whole game on a phone by taps on cells and buttons alone",
+  { skip: lacks("touch") },
+  async () => {
+    const game = await GamePage.open(shared.browser, shared.site, PROFILES.phone);
+    await game.page.evaluate(watchKeysAndFocus);
+    for (const [k, cell] of FLEET.entries()) {
+      await game.tapCell(cell, TAP_SPOTS[k % TAP_SPOTS.length]);
+      if (k < 9) await game.waitForText(`mettere la ${k + 2}ª `);
+    }
+    await game.waitForText("Va bene cosi'? [S/N]");
+    for (const cell of FLEET) assert.equal(await game.mark(cell), "+", cell);
+    await game.waitForButtons(["S", "N"]);
+    await game.tapButton("S");
+    await game.waitForText(SHOT_PROMPT, COMPUTER_PLACEMENT_MS);
+
+    // Every cell in turn, each once the shot prompt is back, until one side wins.
+    for (const [k, cell] of ALL_CELLS.entries()) {
+      await game.waitForButtons(["NAVI", "ESC"]);
+      await game.tapCell(cell, TAP_SPOTS[k % TAP_SPOTS.length]);
+      const shot = (rows) =>
+        "XO".includes(rows[2 * (cell.charCodeAt(0) - 64)][2 * Number(cell[1]) + 1]);
+      await game.waitForRow(
+        (row, y, rows) => shot(rows) && (row === SHOT_PROMPT || row.startsWith(FINAL_PROMPT)),
+        `${cell} shot, then the next prompt`,
+      );
+      if ((await game.lastRowStartingWith(FINAL_PROMPT)) >= 0) break;
+    }
+    await game.waitForText(FINAL_PROMPT);
+    await game.waitForButtons(["Invio"]);
+    await game.tapButton("Invio");
+    await game.waitForText(END_TEXT);
+    await game.waitForButtons(["Invio"]);
+    await game.tapButton("Invio");
+    await game.waitForFirstPrompt();
+    await game.waitForButtons([]);
+    assert.deepEqual(
+      await game.page.evaluate(() => [window.torleskKeyEvents, window.torleskFocusedInputs]),
+      [[], []],
+    );
+    assert.deepEqual(await game.errors(), []);
+  },
+);
+
+test("counts a tap on a neighbouring cell 150 ms after the first", async () => {
+  const game = await GamePage.open(shared.browser, shared.site, PROFILES.phone);
+  await game.tapCell("E4");
+  await game.page.wait(150);
+  await game.tapCell("E5");
+  await game.waitForText("mettere la 3ª ");
+  assert.deepEqual([await game.mark("E4"), await game.mark("E5")], ["+", "+"]);
 });
 
 test("types nothing at a key read or a tap beside the board, and a mouse selection is no click", async () => {

@@ -1,0 +1,40 @@
+# Prints the build folder that CMakePresets.json gives each configure preset
+# named in PRESETS (all of them when PRESETS is empty), one a line, relative
+# to the source folder: the Makefile's one way to know where a build is.
+#   cmake -DPRESETS="web web-keys" -P cmake/PresetFolders.cmake
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(_source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+file(READ "${_source_dir}/CMakePresets.json" _json)
+string(JSON _count LENGTH "${_json}" configurePresets)
+math(EXPR _last "${_count} - 1")
+
+# A preset's binaryDir, or that of the preset it inherits from.
+function(_binary_dir name out)
+  foreach(_i RANGE ${_last})
+    string(JSON _name GET "${_json}" configurePresets ${_i} name)
+    if(NOT _name STREQUAL name)
+      continue()
+    endif()
+    string(JSON _dir ERROR_VARIABLE _none GET "${_json}" configurePresets ${_i} binaryDir)
+    if(_none)
+      string(JSON _parent GET "${_json}" configurePresets ${_i} inherits)
+      _binary_dir("${_parent}" _dir)
+    endif()
+    set(${out} "${_dir}" PARENT_SCOPE)
+    return()
+  endforeach()
+  message(FATAL_ERROR "CMakePresets.json has no configure preset ${name}")
+endfunction()
+
+separate_arguments(_wanted UNIX_COMMAND "${PRESETS}")
+if(NOT _wanted)
+  foreach(_i RANGE ${_last})
+    string(JSON _name GET "${_json}" configurePresets ${_i} name)
+    list(APPEND _wanted ${_name})
+  endforeach()
+endif()
+foreach(_preset IN LISTS _wanted)
+  _binary_dir(${_preset} _dir)
+  string(REPLACE "\${sourceDir}/" "" _dir "${_dir}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${_dir}")
+endforeach()
