@@ -31,7 +31,6 @@ const container = document.getElementById("terminal");
 const terminal = new Terminal({
   fontFamily: getComputedStyle(container).fontFamily,
   fontSize: guessFontSize(container),
-  screenReaderMode: true,
   reflowCursorLine: true, // the line being typed rewraps on a resize too
 });
 terminal.onTitleChange((title) => {
@@ -148,6 +147,19 @@ function afterDrawing(callback) {
   });
 }
 
+// The screen reader's rows, which xterm.js fills and measures one layout at
+// a time as it makes them; made before the fitting, it measures them again.
+function readAloud() {
+  terminal.options.screenReaderMode = true;
+}
+
+// What the first screen need not wait for, in a task of its own once it is
+// drawn: the screen reader's rows, and the service worker's copies of the files.
+function afterFirstScreen() {
+  readAloud();
+  keepOffline();
+}
+
 // Runs one game after another; rejects only when the game cannot be loaded
 // or instantiated. The service worker's copies of the files wait for the
 // first screen, so as to take nothing from it on a slow machine.
@@ -158,7 +170,7 @@ async function playOnAndOn() {
     if (first) {
       afterDrawing(() => {
         loadingLine.remove();
-        keepOffline();
+        setTimeout(afterFirstScreen);
       });
     }
     await run;
@@ -175,6 +187,7 @@ try {
   await playOnAndOn();
 } catch (error) {
   console.error(error);
+  readAloud();
   loadingLine.remove();
   await showLine(LOAD_FAILURE);
 }

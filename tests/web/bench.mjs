@@ -1,8 +1,9 @@
 // `make bench-web`: the site's first prompt against a page that only writes
-// the same first screen with xterm.js, on a desktop and on a slow phone, its
-// weight gzipped, behind nginx what a first visit moves and the first prompt
-// on a slow link, and the processor time the page takes while the game
-// waits. Prints every figure beside its target; exits 1 when one is missed.
+// the same first screen with xterm.js, on a desktop and on a slow phone, in
+// rounds whose median ratio counts, its weight gzipped, behind nginx what a
+// first visit moves and the first prompt on a slow link, and the processor
+// time the page takes while the game waits. Prints every figure beside its
+// target; exits 1 when one is missed.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -23,9 +24,12 @@ import {
 import { serveSiteWithNginx } from "./nginx.mjs";
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 15);
+// A round's ratio can be off by a tenth on a shared machine: the median of
+// three stands, and the row shows the spread.
+const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
 const IDLE_MS = Number(process.env.BENCH_IDLE_MS ?? 5000);
 const IDLE_GRACE_MS = 1500;
-const FIRST_PROMPT_RATIO = 1.3;
+const FIRST_PROMPT_RATIO = 1.2;
 const SITE_LIMIT_BYTES = 250 * 1024;
 const BASELINE_DIR = path.join(BUILD_DIR, "bench-baseline");
 // Chromium is measured below; the other engines by bench_engines.mjs.
@@ -178,6 +182,24 @@ function siteWeight() {
   });
 }
 
+// The loads of both pages on both profiles take turns, and each load of the
+// site is weighed against the load of the baseline right after it: a busy
+// moment of a shared machine then falls on both alike.
+async function chromiumRound(browser, site, baseline) {
+  const times = PROFILES.map(() => ({ game: [], baseline: [], ratios: [] }));
+  for (let run = -1; run < RUNS; ++run) {
+    for (const [k, profile] of PROFILES.entries()) {
+      const game = await firstPromptMs(browser, site.url, profile);
+      const quick = await firstPromptMs(browser, baseline.url, profile);
+      if (run < 0) continue; // the first loads only warm the browser up
+      times[k].game.push(game);
+      times[k].baseline.push(quick);
+      times[k].ratios.push(game / quick);
+    }
+  }
+  return times;
+}
+
 // What a first visit in a fresh context moves from nginx, headers included,
 // once the page shows its first prompt (and its worker has kept the files,
 // with `worker`) and nothing more is asked for over a second; and what the
@@ -214,6 +236,22 @@ function report(target, figure, measured, wanted, met) {
   rows.push(`| ${target} | ${figure} | ${measured} | ${wanted} | ${verdict} |`);
 }
 
+// One row for the rounds of a page and engine: the round of the median ratio,
+// and the ratios of them all.
+function reportFirstPrompt(where, rounds) {
+  const sorted = [...rounds].sort((a, b) => a.ratio - b.ratio);
+  const middle = sorted[Math.floor((sorted.length - 1) / 2)];
+  const ratios = rounds.map((round) => round.ratio.toFixed(2)).join(", ");
+  report(
+    1,
+    `time to the first prompt ${where}; the median of ${rounds.length} such rounds`,
+    `${middle.gameMs.toFixed(1)} ms vs ${middle.baselineMs.toFixed(1)} ms: ` +
+      `${middle.ratio.toFixed(2)} times (rounds: ${ratios})`,
+    `at most ${FIRST_PROMPT_RATIO} times`,
+    middle.ratio <= FIRST_PROMPT_RATIO,
+  );
+}
+
 const site = await serveSite();
 const baseline = await serveSite(BASELINE_DIR);
 const browser = await ENGINES.chromium.launch();
@@ -225,51 +263,43 @@ try {
   writeBaseline(screen, title);
   await game.page.close();
 
-  // The loads of both pages on both profiles take turns, and each load of
-  // the site is weighed against the load of the baseline right after it:
-  // a busy moment of a shared machine then falls on both alike.
-  const times = PROFILES.map(() => ({ game: [], baseline: [], ratios: [] }));
-  for (let run = -1; run < RUNS; ++run) {
-    for (const [k, profile] of PROFILES.entries()) {
-      const game = await firstPromptMs(browser, site.url, profile);
-      const quick = await firstPromptMs(browser, baseline.url, profile);
-      if (run < 0) continue; // the first loads only warm the browser up
-      times[k].game.push(game);
-      times[k].baseline.push(quick);
-      times[k].ratios.push(game / quick);
-    }
-  }
-  for (const [k, profile] of PROFILES.entries()) {
-    const ratio = median(times[k].ratios);
-    report(
-      1,
-      `time to the first prompt on the ${profile.name}: medians of ${RUNS} loads each in a ` +
-        "fresh context, and of the ratios of each load to the baseline's next",
-      `${median(times[k].game).toFixed(1)} ms vs ${median(times[k].baseline).toFixed(1)} ms: ` +
-        `${ratio.toFixed(2)} times`,
-      `at most ${FIRST_PROMPT_RATIO} times`,
-      ratio <= FIRST_PROMPT_RATIO,
-    );
-  }
-
   const engines = {
     siteDir: SITE_DIR,
     baselineDir: BASELINE_DIR,
     runs: RUNS,
     watch: watchFirstPrompt,
   };
-  for (const engine of await firstPromptsInEngines(OTHER_ENGINES, engines)) {
-    const ratio = median(engine.gameMs) / median(engine.baselineMs);
-    report(
-      1,
-      `time to the first prompt in ${engine.engine}, desktop 1280×800: medians of ${RUNS} ` +
-        "loads each in a fresh browser",
-      `${median(engine.gameMs).toFixed(1)} ms vs ${median(engine.baselineMs).toFixed(1)} ms: ` +
-        `${ratio.toFixed(2)} times`,
-      `at most ${FIRST_PROMPT_RATIO} times`,
-      ratio <= FIRST_PROMPT_RATIO,
+  const chromiumRounds = PROFILES.map(() => []);
+  const engineRounds = new Map();
+  for (let round = 0; round < ROUNDS; ++round) {
+    for (const [k, times] of (await chromiumRound(browser, site, baseline)).entries()) {
+      chromiumRounds[k].push({
+        gameMs: median(times.game),
+        baselineMs: median(times.baseline),
+        ratio: median(times.ratios),
+      });
+    }
+    for (const engine of await firstPromptsInEngines(OTHER_ENGINES, engines)) {
+      if (!engineRounds.has(engine.engine)) {
+        engineRounds.set(engine.engine, []);
+        versions.push(`${engine.engine} ${engine.version}`);
+      }
+      const [gameMs, baselineMs] = [median(engine.gameMs), median(engine.baselineMs)];
+      engineRounds.get(engine.engine).push({ gameMs, baselineMs, ratio: gameMs / baselineMs });
+    }
+  }
+  for (const [k, profile] of PROFILES.entries()) {
+    reportFirstPrompt(
+      `on the ${profile.name}: medians of ${RUNS} loads each in a fresh context, ` +
+        "and of the ratios of each load to the baseline's next",
+      chromiumRounds[k],
     );
-    versions.push(`${engine.engine} ${engine.version}`);
+  }
+  for (const [engine, rounds] of engineRounds) {
+    reportFirstPrompt(
+      `in ${engine}, desktop 1280×800: medians of ${RUNS} loads each in a fresh browser`,
+      rounds,
+    );
   }
 
   const weight = siteWeight();
