@@ -8,7 +8,7 @@ import { confirmLeaving, useBrowserKeys } from "./keys.js";
 import { LOAD_FAILURE, instantiate, loadGame } from "./load.js";
 import { keepOffline } from "./offline.js";
 import { tellReads } from "./questions.js";
-import { readAloud } from "./reader.js";
+import { hideTerminalRows, readAloud } from "./reader.js";
 import { adviseOnSmallWindow } from "./small_window.js";
 import { listenForTaps, touchScreen } from "./taps.js";
 
@@ -149,14 +149,15 @@ function afterDrawing(callback) {
 
 // The screen reader's rows, which xterm.js fills and measures one layout at
 // a time as it makes them; made before the fitting, it measures them again.
-function readAloud() {
+function startScreenReaderMode() {
   terminal.options.screenReaderMode = true;
+  hideTerminalRows(terminal);
 }
 
 // What the first screen need not wait for, in a task of its own once it is
 // drawn: the screen reader's rows, and the service worker's copies of the files.
 function afterFirstScreen() {
-  readAloud();
+  startScreenReaderMode();
   keepOffline();
 }
 
@@ -187,7 +188,7 @@ try {
   await playOnAndOn();
 } catch (error) {
   console.error(error);
-  readAloud();
+  startScreenReaderMode();
   loadingLine.remove();
   await showLine(LOAD_FAILURE);
 }

@@ -142,9 +142,14 @@ function createRegion() {
   return region;
 }
 
+// xterm.js's own rows read box characters: assistive technology hears the
+// region and the table instead. Call once its screen-reader mode is on.
+export function hideTerminalRows(terminal) {
+  terminal.element.querySelector(".xterm-accessibility")?.setAttribute("aria-hidden", "true");
+}
+
 // Call once the terminal is open.
 export function readAloud(terminal) {
-  terminal.element.querySelector(".xterm-accessibility")?.setAttribute("aria-hidden", "true");
   const region = createRegion();
   document.body.append(region);
   let table = null; // made at the first question, so as to take nothing from the first screen
