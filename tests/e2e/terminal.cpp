@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -67,9 +65,18 @@ std::string proc_file_path(pid_t pid, const std::string& name) {
   return "/proc/" + std::to_string(pid) + "/" + name;
 }
 
+// Empty once the process is gone: a read of a file of a process that has
+// just exited fails with ESRCH, which an ifstream would throw.
 std::string proc_file(pid_t pid, const std::string& name) {
-  std::ifstream file(proc_file_path(pid, name));
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  int fd = ::open(proc_file_path(pid, name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char chunk[4096];
+  ssize_t got = 0;
+  while ((got = ::read(fd, chunk, sizeof chunk)) > 0)
+    text.append(chunk, static_cast<std::size_t>(got));
+  ::close(fd);
+  return got < 0 ? std::string() : text;
 }
 
 long long field_after(const std::string& text, std::string_view label) {
