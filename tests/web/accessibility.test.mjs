@@ -50,7 +50,9 @@ function accessibleMarkup(page) {
     return {
       said: [...document.querySelectorAll("[aria-live=polite] p")].map((p) => p.textContent),
       input: document.querySelector("textarea.xterm-helper-textarea").getAttribute("aria-label"),
-      rowsHidden: document.querySelector(".xterm-accessibility").getAttribute("aria-hidden"),
+      // Made in a task of its own after the first screen: absent until then.
+      rowsHidden:
+        document.querySelector(".xterm-accessibility")?.getAttribute("aria-hidden") ?? null,
       columns: [...table.querySelectorAll("thead th[scope=col]")].map((th) => th.textContent),
       rows: [...table.querySelectorAll("tbody th[scope=row]")].map((th) => th.textContent),
       cells: [...table.querySelectorAll("tbody td")].map((td) => td.textContent),
@@ -136,7 +138,11 @@ test("passes axe's WCAG 2 A and AA rules at the first screen, a shot prompt and 
 
 test("puts the turn's words, the board as a table and the question naming the input in the markup, on a phone too", async () => {
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.phone);
-  const first = await waitForMarkup(game.page, (m) => m.said.length > 0, "words");
+  const first = await waitForMarkup(
+    game.page,
+    (m) => m.said.length > 0 && m.rowsHidden !== null,
+    "words and xterm.js's rows",
+  );
   assert.deepEqual(first, {
     said: [shipQuestion(1)],
     input: shipQuestion(1),
