@@ -184,6 +184,9 @@ WEB_KEYS_BUILD_DIR = $(call folder,web-keys)
 WEB_ENGINES ?= chromium firefox webkit
 # Test files at once in each engine: on two processors more only slow each.
 WEB_TEST_CONCURRENCY ?= 3
+# Engines side by side, two processors each: on two, three browsers at once
+# slowed the game's timed pauses past what the tests type into them.
+WEB_ENGINE_JOBS ?= $(shell echo $$(( $(JOBS) / 2 > 1 ? $(JOBS) / 2 : 1 )))
 WEB_ENGINE_PACKAGES := chromium firefox-esr webkit2gtk-driver xvfb xauth
 # The site is also served by Debian's nginx, with the shipped configuration.
 WEB_SERVER_PACKAGES := nginx libnginx-mod-http-brotli-static
@@ -195,7 +198,7 @@ test-web: web
 	$(MAKE) --no-print-directory web WEB_PRESET=web-keys
 	$(NEED) "the browser tests" $(WEB_ENGINE_PACKAGES) $(WEB_SERVER_PACKAGES)
 	$(MAKE) --no-print-directory tests/web/node_modules/.package-lock.json
-	$(MAKE) --no-print-directory -j $(words $(WEB_ENGINES)) --output-sync=target \
+	$(MAKE) --no-print-directory -j $(WEB_ENGINE_JOBS) --output-sync=target \
 	  $(WEB_ENGINES:%=test-web-%)
 
 # One engine's run, which test-web starts once the sites are built.

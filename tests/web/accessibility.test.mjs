@@ -53,9 +53,12 @@ function accessibleMarkup(page) {
       // Made in a task of its own after the first screen: absent until then.
       rowsHidden:
         document.querySelector(".xterm-accessibility")?.getAttribute("aria-hidden") ?? null,
-      columns: [...table.querySelectorAll("thead th[scope=col]")].map((th) => th.textContent),
-      rows: [...table.querySelectorAll("tbody th[scope=row]")].map((th) => th.textContent),
-      cells: [...table.querySelectorAll("tbody td")].map((td) => td.textContent),
+      // The table comes at the first question.
+      columns: [...(table?.querySelectorAll("thead th[scope=col]") ?? [])].map(
+        (th) => th.textContent,
+      ),
+      rows: [...(table?.querySelectorAll("tbody th[scope=row]") ?? [])].map((th) => th.textContent),
+      cells: [...(table?.querySelectorAll("tbody td") ?? [])].map((td) => td.textContent),
       hint: document.getElementById("hint").textContent,
       lang: document.documentElement.lang,
     };
@@ -140,8 +143,8 @@ test("puts the turn's words, the board as a table and the question naming the in
   const game = await GamePage.open(shared.browser, shared.site, PROFILES.phone);
   const first = await waitForMarkup(
     game.page,
-    (m) => m.said.length > 0 && m.rowsHidden !== null,
-    "words and xterm.js's rows",
+    (m) => m.said.length > 0 && m.rowsHidden !== null && m.cells.length > 0,
+    "words, xterm.js's rows and the table",
   );
   assert.deepEqual(first, {
     said: [shipQuestion(1)],
