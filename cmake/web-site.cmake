@@ -1,7 +1,8 @@
 # Lays out the site afresh with what the page loads and nothing more, then
 # writes its service worker with the SHA-256 of every file:
 #   cmake -DSITE=dir -DMODULE=torlesk.js -DXTERM=dir -DPAGE=web -DICONS=dir
-#         -DADDONS=addon.mjs,... -DGZIP=gzip [-DBROTLI=brotli] -P web-site.cmake
+#         -DADDONS=addon.mjs,... -DESBUILD=esbuild -DGZIP=gzip [-DBROTLI=brotli]
+#         -P web-site.cmake
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 get_filename_component(_module_dir ${MODULE} DIRECTORY)
@@ -18,6 +19,27 @@ foreach(_module IN LISTS _modules)
   file(READ ${_module} _script)
   string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*\n?$" "\n" _script "${_script}")
   file(WRITE ${SITE}/${_name}.js "${_script}")
+endforeach()
+
+# The page's own modules and the add-ons in one file, page.js, so that the
+# first screen waits on no chain of imports: each file a module imports is
+# only asked for once the module has arrived. xterm.js stays a file of its
+# own, and so does load.js, which the page also runs by itself ahead of it.
+set(_inputs ${SITE}/../page-modules.json)
+execute_process(
+  COMMAND ${ESBUILD} ${SITE}/page.js --bundle --format=esm --external:./xterm.js
+          --external:./load.js --log-level=warning --allow-overwrite --outfile=${SITE}/page.js
+          --metafile=${_inputs}
+  COMMAND_ERROR_IS_FATAL ANY)
+file(READ ${_inputs} _metafile)
+string(JSON _count LENGTH "${_metafile}" inputs)
+math(EXPR _last "${_count} - 1")
+foreach(_index RANGE ${_last})
+  string(JSON _input MEMBER "${_metafile}" inputs ${_index})
+  get_filename_component(_name ${_input} NAME)
+  if(NOT _name STREQUAL "page.js")
+    file(REMOVE ${SITE}/${_name})
+  endif()
 endforeach()
 
 # The build's name is the hash of the list of files and hashes, so that a

@@ -38,6 +38,9 @@ foreach(_addon IN LISTS _xterm_addons)
   list(APPEND _addon_paths ${_xterm_packages}/${_addon}/lib/${_addon}.mjs)
 endforeach()
 string(JOIN "," _addon_list ${_addon_paths})
+# The bundler of the page's modules, which npm ci installed beside xterm.js.
+find_program(TORLESK_ESBUILD esbuild PATHS ${CMAKE_SOURCE_DIR}/web/node_modules/.bin
+             NO_DEFAULT_PATH REQUIRED)
 # The site's compressed copies; without brotli the site goes with gzip's alone.
 find_program(TORLESK_GZIP gzip REQUIRED)
 find_program(TORLESK_BROTLI brotli)
@@ -48,7 +51,8 @@ add_custom_command(
   OUTPUT ${_site}/index.html
   COMMAND ${CMAKE_COMMAND} -DSITE=${_site} -DMODULE=$<TARGET_FILE:torlesk>
           -DXTERM=${TORLESK_XTERM_DIR} -DPAGE=${CMAKE_SOURCE_DIR}/web -DICONS=${_icons}
-          -DADDONS=${_addon_list} -DGZIP=${TORLESK_GZIP} -DBROTLI=${TORLESK_BROTLI}
+          -DADDONS=${_addon_list} -DESBUILD=${TORLESK_ESBUILD} -DGZIP=${TORLESK_GZIP}
+          -DBROTLI=${TORLESK_BROTLI}
           -P ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
   DEPENDS torlesk ${_page_paths} ${_icon_paths} ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
           ${TORLESK_XTERM_DIR}/lib/xterm.mjs ${TORLESK_XTERM_DIR}/css/xterm.css ${_addon_paths}

@@ -70,12 +70,13 @@ function bestProposal(terminal, fitAddon, upward) {
   return best;
 }
 
-// The font size for the terminal's place, guessed from the font's metrics
-// as xterm.js measures them, before the terminal opens: each change of size
-// once it is open costs a measure and a redraw, which the first screen
-// would wait for. Metrics scale with the size but for rounding, so the
-// guess at 16 px is tried, and the size above it, as they are.
-export function guessFontSize(container) {
+// The terminal's font size and size for its place, guessed from the font's
+// metrics as xterm.js measures them, before the terminal opens: each change
+// of either once it is open costs a measure and a redraw, which the first
+// screen would wait for. Metrics scale with the size but for rounding, so
+// the guess at 16 px is tried, and the size above it, as they are. The
+// fitting corrects a wrong guess.
+export function guessTerminalSize(container) {
   const context = document.createElement("canvas").getContext("2d");
   const family = getComputedStyle(container).fontFamily;
   const room = { width: container.clientWidth - SCROLLBAR_PX, height: container.clientHeight };
@@ -94,16 +95,24 @@ export function guessFontSize(container) {
       room.width / width >= MAX_COLUMNS && Math.floor(room.height / Math.ceil(height)) >= shotRows
     );
   };
+  // xterm.js rounds a row's height up to whole device pixels; no size
+  // without the metrics, for the terminal's own.
+  const sized = (fontSize) => {
+    const { width, height } = cell(fontSize);
+    const rowHeight = Math.ceil(height * devicePixelRatio) / devicePixelRatio;
+    const cols = Math.min(MAX_COLUMNS, Math.floor(room.width / width)) || undefined;
+    return { fontSize, cols, rows: Math.floor(room.height / rowHeight) || undefined };
+  };
   const base = cell(WRAPPING_FONT_PX);
   const scale = Math.min(
     room.width / (MAX_COLUMNS * base.width),
     room.height / (shotRows * base.height),
   );
   let size = Math.min(LARGEST_FONT_PX, Math.floor(WRAPPING_FONT_PX * scale));
-  if (!(size > WRAPPING_FONT_PX)) return WRAPPING_FONT_PX; // NaN without the metrics
-  if (size < LARGEST_FONT_PX && fitsAt(size + 1)) return size + 1;
+  if (!(size > WRAPPING_FONT_PX)) return sized(WRAPPING_FONT_PX); // NaN without the metrics
+  if (size < LARGEST_FONT_PX && fitsAt(size + 1)) return sized(size + 1);
   while (size > WRAPPING_FONT_PX && !fitsAt(size)) --size;
-  return size;
+  return sized(size);
 }
 
 export function fitToPage(terminal) {

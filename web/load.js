@@ -24,14 +24,17 @@ export function loadGame() {
 }
 
 // A new instance of the game; rejects, rather than waits, when the
-// WebAssembly cannot be instantiated.
+// WebAssembly cannot be instantiated. The instance is made at once, so that
+// the game's first screen can be written in the same task as the terminal
+// is set up, with no frame drawn between them.
 export function instantiate({ create, compiled }, options) {
   return new Promise((resolve, reject) => {
     const instantiateWasm = (imports, ready) => {
-      WebAssembly.instantiate(compiled, imports).then(
-        (instance) => ready(instance, compiled),
-        reject,
-      );
+      try {
+        ready(new WebAssembly.Instance(compiled, imports), compiled);
+      } catch (error) {
+        reject(error);
+      }
       return {};
     };
     create({ ...options, instantiateWasm }).then(resolve, reject);

@@ -3,7 +3,7 @@
 import { Terminal } from "./xterm.js";
 import { WebLinksAddon } from "./addon-web-links.js";
 import { offerAnswers } from "./answers.js";
-import { fitToPage, guessFontSize } from "./fit.js";
+import { fitToPage, guessTerminalSize } from "./fit.js";
 import { confirmLeaving, useBrowserKeys } from "./keys.js";
 import { LOAD_FAILURE, instantiate, loadGame } from "./load.js";
 import { keepOffline } from "./offline.js";
@@ -30,7 +30,7 @@ const loadingLine = document.getElementById("loading");
 const container = document.getElementById("terminal");
 const terminal = new Terminal({
   fontFamily: getComputedStyle(container).fontFamily,
-  fontSize: guessFontSize(container),
+  ...guessTerminalSize(container),
   reflowCursorLine: true, // the line being typed rewraps on a resize too
 });
 terminal.onTitleChange((title) => {
