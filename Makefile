@@ -25,7 +25,7 @@ PACKAGE_PACKAGES := gzip dpkg-dev file binutils $(ICON_PACKAGES)
 FUZZ_PACKAGES := clang-$(LLVM) libclang-rt-$(LLVM)-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix
 WINDOWS_PACKAGE_PACKAGES := $(WINDOWS_PACKAGES) $(ICON_PACKAGES) icoutils
-WEB_PACKAGES := emscripten $(ICON_PACKAGES) brotli
+WEB_PACKAGES := emscripten esbuild $(ICON_PACKAGES) brotli
 
 .PHONY: all configure build play test install package package-windows sanitize fuzz bench lint clean
 

@@ -38,9 +38,8 @@ foreach(_addon IN LISTS _xterm_addons)
   list(APPEND _addon_paths ${_xterm_packages}/${_addon}/lib/${_addon}.mjs)
 endforeach()
 string(JOIN "," _addon_list ${_addon_paths})
-# The bundler of the page's modules, which npm ci installed beside xterm.js.
-find_program(TORLESK_ESBUILD esbuild PATHS ${CMAKE_SOURCE_DIR}/web/node_modules/.bin
-             NO_DEFAULT_PATH REQUIRED)
+# The bundler of the page's modules: Debian's esbuild, which make web installs.
+find_program(TORLESK_ESBUILD esbuild REQUIRED)
 # The site's compressed copies; without brotli the site goes with gzip's alone.
 find_program(TORLESK_GZIP gzip REQUIRED)
 find_program(TORLESK_BROTLI brotli)
