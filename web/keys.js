@@ -43,12 +43,14 @@ function takeKey(event, terminal) {
 }
 
 // Text that comes with no key (dictation, an emoji panel, a virtual
-// keyboard's insert): the screen-reader mode of xterm.js drops it.
+// keyboard's insert): the screen-reader mode of xterm.js drops it. Until
+// that mode comes on, after the first screen, xterm.js takes it itself.
 function takeTextWithoutKeys(terminal) {
   let keyDown = false;
   terminal.textarea.addEventListener("keydown", () => (keyDown = true), true);
   terminal.textarea.addEventListener("keyup", () => (keyDown = false), true);
   terminal.textarea.addEventListener("input", (event) => {
+    if (!terminal.options.screenReaderMode) return;
     if (event.inputType === "insertText" && event.data && !event.isComposing && !keyDown) {
       terminal.input(event.data);
     }

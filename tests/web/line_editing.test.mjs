@@ -18,6 +18,19 @@ async function placeFleet(game) {
   await game.waitForText("Va bene cosi'? [S/N]");
 }
 
+// xterm.js's screen-reader mode comes on a task after the first screen; a
+// character typed before it, with no key of its own, was typed twice.
+test("types a character that comes with no key once, before the screen reader's mode", async () => {
+  const game = await GamePage.open(shared.browser, shared.site);
+  await game.waitForText("1ª nave:");
+  await game.page.evaluate(() => (globalThis.torleskTerminal.options.screenReaderMode = false));
+  await game.type("è");
+  await game.typeLine("1");
+  await game.waitForText("Le coordinate inserite contengono errori.");
+  const prompt = (await game.rows()).find((row) => row.includes("1ª nave: è"));
+  assert.equal(prompt, "Inserisci le coordinate in cui ci vuoi mettere la 1ª nave: è1");
+});
+
 test("erases a character of two bytes whole with Backspace", async () => {
   const game = await GamePage.open(shared.browser, shared.site);
   await game.type("è");
