@@ -73,21 +73,23 @@ expected=$(LC_ALL=C sort <<<"$expected")
 [ "$files" = "$expected" ] || fail "package files:
 $files"
 
+# Output is searched as a here-string: under pipefail, grep -q leaving a
+# pipe early fails its writer with SIGPIPE, at random.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section is '$(field Section)'"
 [ "$(field Package)" = torlesk ] || fail "package is '$(field Package)'"
-field Maintainer | grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' ||
+grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' <<<"$(field Maintainer)" ||
   fail "maintainer '$(field Maintainer)' is no name and e-mail address"
 depends=$(field Depends | tr ',' '\n' | sed 's/ *(.*//; s/^ *//')
 unexpected=$(echo "$depends" | grep -v -x -e libc6 -e libgcc-s1 -e libstdc++6 || true)
 [ -z "$unexpected" ] || fail "runtime dependencies beyond the C++ run time: $unexpected"
-field Description | grep -q "nine of the other's ships" || fail "no long description"
+grep -q "nine of the other's ships" <<<"$(field Description)" || fail "no long description"
 
 for page in doc/torlesk.6:usr/share/man/man6 doc/torlesk.it.6:usr/share/man/it/man6; do
   zcat "$root/${page#*:}/torlesk.6.gz" | cmp -s - "$source_dir/${page%%:*}" ||
     fail "the installed ${page#*:}/torlesk.6.gz differs from ${page%%:*}"
 done
-MANPATH="$root/usr/share/man" man -L it -P cat 6 torlesk 2>/dev/null | grep -q '^NOME' ||
+grep -q '^NOME' <<<"$(MANPATH="$root/usr/share/man" man -L it -P cat 6 torlesk 2>/dev/null)" ||
   fail "man -L it shows no Italian page"
 
 zcat "$root/usr/share/doc/torlesk/changelog.gz" >"$scratch/changelog"
@@ -151,12 +153,12 @@ cmp -s "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" "$source_dir/we
 program=$root/usr/games/torlesk
 headers=$(readelf -W -h -l -d -S "$program")
 for wanted in 'Type: *DYN' 'GNU_RELRO' 'FLAGS_1.*NOW.*PIE|FLAGS_1.*PIE.*NOW'; do
-  echo "$headers" | grep -qE "$wanted" || fail "the executable's headers show no $wanted"
+  grep -qE "$wanted" <<<"$headers" || fail "the executable's headers show no $wanted"
 done
 for unwanted in ' \.symtab ' ' \.debug_' ' \.comment ' ' \.note '; do
-  if echo "$headers" | grep -q -- "$unwanted"; then fail "the executable keeps a section$unwanted"; fi
+  if grep -q -- "$unwanted" <<<"$headers"; then fail "the executable keeps a section$unwanted"; fi
 done
-nm -D "$program" | grep -q ' U __stack_chk_fail' || fail "the executable has no stack protector"
+grep -q ' U __stack_chk_fail' <<<"$(nm -D "$program")" || fail "the executable has no stack protector"
 
 # The game calls no fortifiable function with a size only known when it
 # runs, which lintian reports as an information.
