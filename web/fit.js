@@ -21,7 +21,7 @@ const SCROLLBAR_PX = 14;
 const BOARD_ROWS = 20;
 const SHOT_SCREEN_LINES = [0, 15, 0, 48, 0, 79, 78];
 
-export function rowsForShotScreen(columns) {
+function rowsForShotScreen(columns) {
   const wrapped = (length) => Math.max(1, Math.ceil(length / columns));
   return SHOT_SCREEN_LINES.reduce((rows, length) => rows + wrapped(length), BOARD_ROWS);
 }

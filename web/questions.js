@@ -1,7 +1,7 @@
 // What the screen asks now, told apart by the ending of the line the game
 // (or the page) has just written, and what it reads for the answer: a line,
 // a key, or nothing. Buttons, taps and the screen reader's words follow it.
-export const QUESTIONS = [
+const QUESTIONS = [
   { name: "ship", reads: "line", ending: "nave: " },
   { name: "yes-no", reads: "line", ending: "[S/N] " },
   { name: "shot", reads: "line", ending: "navi rimaste): " },
@@ -23,7 +23,7 @@ export function textBeforeCursor(terminal) {
 
 // The question on the screen for what is read now, or null. A trailing blank
 // may sit in a wrap the terminal still holds back, so blanks do not count.
-export function questionOn(terminal, reads) {
+function questionOn(terminal, reads) {
   if (!reads) return null;
   const text = textBeforeCursor(terminal).trimEnd();
   const asked = QUESTIONS.find((q) => q.reads === reads && text.endsWith(q.ending.trimEnd()));
