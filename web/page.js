@@ -21,7 +21,7 @@ Terminal.strings.promptLabel = "Input del terminale";
 Terminal.strings.tooMuchOutput =
   "Troppo testo da leggere ad alta voce: scorri le righe per leggerlo";
 
-// The game's files load and compile while the terminal is set up; the
+// The game's files load and compile from the page's first moments; the
 // page says so until the game's first screen.
 const loading = loadGame();
 const loadingLine = document.getElementById("loading");
@@ -40,6 +40,15 @@ terminal.onBell(() => {
   container.classList.add("bell");
   setTimeout(() => container.classList.remove("bell"), BELL_FLASH_MS);
 });
+// Where the browser's developer tools, and the page's tests, find what the
+// terminal holds: its lines, and which of them go on from the line above.
+globalThis.torleskTerminal = terminal;
+
+// The terminal goes on the page once the game has loaded, or failed to, so
+// that its first screen is written in the task that lays the terminal out:
+// a frame between the two would lay out the empty terminal first, which in
+// WebKit and on a slow phone costs most of what the page adds to the wait.
+await loading.catch(() => {}); // a failure is said on the terminal, below
 terminal.open(container);
 offerAnswers(terminal, (text) => receive(text));
 useBrowserKeys(terminal);
@@ -50,9 +59,6 @@ terminal.loadAddon(
   new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")),
 );
 if (!touchScreen()) terminal.focus(); // on a touch screen it would open the keyboard
-// Where the browser's developer tools, and the page's tests, find what the
-// terminal holds: its lines, and which of them go on from the line above.
-globalThis.torleskTerminal = terminal;
 
 let receive = () => {};
 terminal.onData((text) => receive(text));
