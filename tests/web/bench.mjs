@@ -29,6 +29,8 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 15);
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
 const IDLE_MS = Number(process.env.BENCH_IDLE_MS ?? 5000);
 const IDLE_GRACE_MS = 1500;
+const POLL_MS = 20;
+const PROMPT_TIMEOUT_MS = 30000;
 const FIRST_PROMPT_RATIO = 1.2;
 const SITE_LIMIT_BYTES = 250 * 1024;
 const BASELINE_DIR = path.join(BUILD_DIR, "bench-baseline");
@@ -148,10 +150,25 @@ async function firstPromptMs(browser, url, profile) {
     await session.send("Network.emulateNetworkConditions", profile.network);
   }
   await page.goto(url);
-  await page.waitForFunction(() => window.firstPromptMs !== undefined);
-  const ms = await page.evaluate(() => window.firstPromptMs);
+  const ms = await pagePromptMs(session);
   await context.close();
   return ms;
+}
+
+// Asked through the DevTools protocol, which runs the expression alone:
+// Playwright's waitForFunction first injects its own script, tens of
+// milliseconds of work on the slow phone, which ran as soon as the load event
+// let it, in the middle of the site's wait for the game.
+async function pagePromptMs(session) {
+  for (const deadline = Date.now() + PROMPT_TIMEOUT_MS; Date.now() < deadline; ) {
+    const { result } = await session.send("Runtime.evaluate", {
+      expression: "window.firstPromptMs",
+      returnByValue: true,
+    });
+    if (result.value !== undefined) return result.value;
+    await new Promise((resolve) => setTimeout(resolve, POLL_MS));
+  }
+  throw new Error(`no first prompt within ${PROMPT_TIMEOUT_MS} ms`);
 }
 
 function median(values) {
