@@ -160,7 +160,7 @@ async function firstPromptMs(browser, url, profile) {
 // milliseconds of work on the slow phone, which ran as soon as the load event
 // let it, in the middle of the site's wait for the game.
 async function pagePromptMs(session) {
-  for (const deadline = Date.now() + PROMPT_TIMEOUT_MS; Date.now() < deadline; ) {
+  for (const deadline = Date.now() + PROMPT_TIMEOUT_MS; Date.now() < deadline;) {
     const { result } = await session.send("Runtime.evaluate", {
       expression: "window.firstPromptMs",
       returnByValue: true,
