@@ -47,7 +47,7 @@ globalThis.torleskTerminal = terminal;
 // The terminal goes on the page once the game has loaded, or failed to, so
 // that its first screen is written in the task that lays the terminal out:
 // a frame between the two would lay out the empty terminal first, which in
-// WebKit and on a slow phone costs most of what the page adds to the wait.
+// WebKit cost about a tenth of the wait for the first prompt.
 await loading.catch(() => {}); // a failure is said on the terminal, below
 terminal.open(container);
 offerAnswers(terminal, (text) => receive(text));

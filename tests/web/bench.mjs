@@ -8,7 +8,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { firstPromptsInEngines } from "./bench_engines.mjs";
+import { firstPromptsInEngines, polled } from "./bench_engines.mjs";
 import { ENGINES } from "./engines.mjs";
 import {
   BUILD_DIR,
@@ -29,8 +29,6 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 15);
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
 const IDLE_MS = Number(process.env.BENCH_IDLE_MS ?? 5000);
 const IDLE_GRACE_MS = 1500;
-const POLL_MS = 20;
-const PROMPT_TIMEOUT_MS = 30000;
 const FIRST_PROMPT_RATIO = 1.2;
 const SITE_LIMIT_BYTES = 250 * 1024;
 const BASELINE_DIR = path.join(BUILD_DIR, "bench-baseline");
@@ -150,25 +148,19 @@ async function firstPromptMs(browser, url, profile) {
     await session.send("Network.emulateNetworkConditions", profile.network);
   }
   await page.goto(url);
-  const ms = await pagePromptMs(session);
-  await context.close();
-  return ms;
-}
-
-// Asked through the DevTools protocol, which runs the expression alone:
-// Playwright's waitForFunction first injects its own script, tens of
-// milliseconds of work on the slow phone, which ran as soon as the load event
-// let it, in the middle of the site's wait for the game.
-async function pagePromptMs(session) {
-  for (const deadline = Date.now() + PROMPT_TIMEOUT_MS; Date.now() < deadline;) {
+  // Asked through the DevTools protocol, which runs the expression alone:
+  // Playwright's waitForFunction first injects its own script, tens of
+  // milliseconds of work on the slow phone, which ran as soon as the load
+  // event let it, in the middle of the site's wait for the game.
+  const ms = await polled(async () => {
     const { result } = await session.send("Runtime.evaluate", {
       expression: "window.firstPromptMs",
       returnByValue: true,
     });
-    if (result.value !== undefined) return result.value;
-    await new Promise((resolve) => setTimeout(resolve, POLL_MS));
-  }
-  throw new Error(`no first prompt within ${PROMPT_TIMEOUT_MS} ms`);
+    return result.value;
+  }, `first prompt at ${url}`);
+  await context.close();
+  return ms;
 }
 
 function median(values) {

@@ -10,6 +10,7 @@ import { BUILD_DIR, serveSite } from "./harness.mjs";
 const WATCHED_DIR = path.join(BUILD_DIR, "bench-engines");
 const WATCH_FILE = "first-prompt.js";
 const PROMPT_MS = 30000;
+const POLL_MS = 20;
 
 function watchedCopy(from, name, watch) {
   const to = path.join(WATCHED_DIR, name);
@@ -22,19 +23,26 @@ function watchedCopy(from, name, watch) {
   return to;
 }
 
+// What `read` gives once it is neither null nor undefined, asked for every
+// POLL_MS; throws, naming `what`, when PROMPT_MS pass with nothing.
+export async function polled(read, what) {
+  for (const deadline = Date.now() + PROMPT_MS; Date.now() < deadline;) {
+    const value = await read();
+    if (value !== null && value !== undefined) return value;
+    await new Promise((resolve) => setTimeout(resolve, POLL_MS));
+  }
+  throw new Error(`no ${what} within ${PROMPT_MS} ms`);
+}
+
 // A load in a fresh page: the page's clock when the rows showed the prompt.
 async function firstPromptMs(browser, url) {
   const page = await browser.newPage();
   try {
     await page.goto(url);
-    const deadline = Date.now() + PROMPT_MS;
-    for (;;) {
-      const ms = await page.evaluate(() => window.firstPromptMs ?? null);
-      if (ms !== null) return ms;
-      if (Date.now() > deadline)
-        throw new Error(`no first prompt in ${browser.engine.name} at ${url}`);
-      await page.wait(20);
-    }
+    return await polled(
+      () => page.evaluate(() => window.firstPromptMs ?? null),
+      `first prompt in ${browser.engine.name} at ${url}`,
+    );
   } finally {
     await page.close();
   }
