@@ -277,6 +277,7 @@ try {
     baselineDir: BASELINE_DIR,
     runs: RUNS,
     watch: watchFirstPrompt,
+    viewport: PROFILES[0].context.viewport,
   };
   const chromiumRounds = PROFILES.map(() => []);
   const engineRounds = new Map();

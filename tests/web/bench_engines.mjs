@@ -35,8 +35,8 @@ export async function polled(read, what) {
 }
 
 // A load in a fresh page: the page's clock when the rows showed the prompt.
-async function firstPromptMs(browser, url) {
-  const page = await browser.newPage();
+async function firstPromptMs(browser, url, viewport) {
+  const page = await browser.newPage({ viewport });
   try {
     await page.goto(url);
     return await polled(
@@ -49,9 +49,12 @@ async function firstPromptMs(browser, url) {
 }
 
 // For each engine named, `runs` loads of the site and of the baseline, one
-// after the other, after one of each to warm up. `watch` runs in the page
-// and sets window.firstPromptMs.
-export async function firstPromptsInEngines(names, { siteDir, baselineDir, runs, watch }) {
+// after the other, after one of each to warm up, at the viewport given.
+// `watch` runs in the page and sets window.firstPromptMs.
+export async function firstPromptsInEngines(
+  names,
+  { siteDir, baselineDir, runs, watch, viewport },
+) {
   const site = await serveSite(watchedCopy(siteDir, "site", watch));
   const baseline = await serveSite(watchedCopy(baselineDir, "baseline", watch));
   const measured = [];
@@ -61,11 +64,11 @@ export async function firstPromptsInEngines(names, { siteDir, baselineDir, runs,
       try {
         const gameMs = [];
         const baselineMs = [];
-        await firstPromptMs(browser, site.url);
-        await firstPromptMs(browser, baseline.url);
+        await firstPromptMs(browser, site.url, viewport);
+        await firstPromptMs(browser, baseline.url, viewport);
         for (let run = 0; run < runs; ++run) {
-          gameMs.push(await firstPromptMs(browser, site.url));
-          baselineMs.push(await firstPromptMs(browser, baseline.url));
+          gameMs.push(await firstPromptMs(browser, site.url, viewport));
+          baselineMs.push(await firstPromptMs(browser, baseline.url, viewport));
         }
         measured.push({
           engine: browser.engine.name,
