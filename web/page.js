@@ -44,22 +44,6 @@ terminal.onBell(() => {
 // terminal holds: its lines, and which of them go on from the line above.
 globalThis.torleskTerminal = terminal;
 
-// The terminal goes on the page once the game has loaded, or failed to, so
-// that its first screen is written in the task that lays the terminal out:
-// a frame between the two would lay out the empty terminal first, which in
-// WebKit cost about a tenth of the wait for the first prompt.
-await loading.catch(() => {}); // a failure is said on the terminal, below
-terminal.open(container);
-offerAnswers(terminal, (text) => receive(text));
-useBrowserKeys(terminal);
-readAloud(terminal);
-fitToPage(terminal);
-adviseOnSmallWindow(terminal);
-terminal.loadAddon(
-  new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")),
-);
-if (!touchScreen()) terminal.focus(); // on a touch screen it would open the keyboard
-
 let receive = () => {};
 terminal.onData((text) => receive(text));
 
@@ -67,10 +51,28 @@ terminal.onData((text) => receive(text));
 let running = null;
 let typed = false;
 confirmLeaving(() => typed);
-listenForTaps(terminal, {
-  readsLine: () => running?.waitsFor === "line",
-  typeCell: (cell) => receive(`\x15${cell}\r`), // erasing what is typed, as Ctrl-U does
-});
+
+// The terminal goes on the page once the game's first screen is in it, or
+// the game has failed to load, so that the first frame to draw it draws
+// that screen: opened sooner, a frame drew it empty while the game's output
+// was still being read, and the screen waited for the frame after.
+function openTerminal() {
+  if (terminal.element) return;
+  terminal.open(container);
+  offerAnswers(terminal, (text) => receive(text));
+  useBrowserKeys(terminal);
+  readAloud(terminal);
+  fitToPage(terminal);
+  adviseOnSmallWindow(terminal);
+  terminal.loadAddon(
+    new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")),
+  );
+  if (!touchScreen()) terminal.focus(); // on a touch screen it would open the keyboard
+  listenForTaps(terminal, {
+    readsLine: () => running?.waitsFor === "line",
+    typeCell: (cell) => receive(`\x15${cell}\r`), // erasing what is typed, as Ctrl-U does
+  });
+}
 
 const encoder = new TextEncoder();
 
@@ -175,6 +177,7 @@ async function playOnAndOn() {
   for (let first = true; ; first = false) {
     const run = play(await instantiate(loaded, { terminal }));
     if (first) {
+      terminal.write("", openTerminal); // once what the game wrote is read
       afterDrawing(() => {
         loadingLine.remove();
         setTimeout(afterFirstScreen);
@@ -194,6 +197,7 @@ try {
   await playOnAndOn();
 } catch (error) {
   console.error(error);
+  openTerminal();
   startScreenReaderMode();
   loadingLine.remove();
   await showLine(LOAD_FAILURE);

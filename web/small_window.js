@@ -10,7 +10,9 @@ const ELSEWHERE = "Allarga la finestra: al campo serve più spazio.";
 export function adviseOnSmallWindow(terminal) {
   const advice = document.getElementById("advice");
   advice.textContent = touchScreen() ? ON_TOUCH : ELSEWHERE;
-  terminal.onWriteParsed(() => {
+  const advise = () => {
     advice.hidden = !textBeforeCursor(terminal).endsWith(NOTICE);
-  });
+  };
+  advise(); // the game's first screen may be the notice already
+  terminal.onWriteParsed(advise);
 }
