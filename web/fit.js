@@ -115,12 +115,23 @@ export function guessTerminalSize(container) {
   return sized(size);
 }
 
+// The size of the page the terminal is fitted to.
+function pageSize() {
+  const view = window.visualViewport;
+  return `${innerWidth}x${innerHeight} ${view?.width}x${view?.height}`;
+}
+
+// Returns a fit for the moment before a key reaches the game: a key typed
+// right after a resize may come before the resize event, and the game would
+// then draw its answer at the size the page had.
 export function fitToPage(terminal) {
   const fitAddon = new FitAddon();
   terminal.loadAddon(fitAddon);
+  let fittedTo = null;
   // The first fit starts from the guess; only a later one looks for a larger font.
   const fit = (upward = true) => {
     if (zoomed()) return;
+    fittedTo = pageSize();
     followVisualViewport();
     const best = bestProposal(terminal, fitAddon, upward);
     if (!best) return;
@@ -134,4 +145,7 @@ export function fitToPage(terminal) {
   window.visualViewport?.addEventListener("resize", () => fit());
   window.visualViewport?.addEventListener("scroll", followVisualViewport);
   screen.orientation?.addEventListener("change", () => fit());
+  return () => {
+    if (pageSize() !== fittedTo) fit();
+  };
 }

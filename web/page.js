@@ -46,6 +46,7 @@ globalThis.torleskTerminal = terminal;
 
 let receive = () => {};
 terminal.onData((text) => receive(text));
+let fitIfResized = () => {};
 
 // The run under way, and whether the player has typed anything in it yet.
 let running = null;
@@ -62,7 +63,7 @@ function openTerminal() {
   offerAnswers(terminal, (text) => receive(text));
   useBrowserKeys(terminal);
   readAloud(terminal);
-  fitToPage(terminal);
+  fitIfResized = fitToPage(terminal);
   adviseOnSmallWindow(terminal);
   terminal.loadAddon(
     new WebLinksAddon((event, address) => window.open(address, "_blank", "noopener")),
@@ -77,6 +78,7 @@ function openTerminal() {
 const encoder = new TextEncoder();
 
 function deliver(game, text) {
+  fitIfResized();
   const bytes = encoder.encode(text);
   const at = game._malloc(bytes.length);
   game.HEAPU8.set(bytes, at);
