@@ -25,8 +25,8 @@ export function loadGame() {
 
 // A new instance of the game; rejects, rather than waits, when the
 // WebAssembly cannot be instantiated. The instance is made at once, so that
-// the game's first screen can be written in the same task as the terminal
-// is set up, with no frame drawn between them.
+// the game writes its first screen in the task that finds it loaded, ready
+// for the terminal to go on the page with it.
 export function instantiate({ create, compiled }, options) {
   return new Promise((resolve, reject) => {
     const instantiateWasm = (imports, ready) => {
