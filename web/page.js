@@ -164,9 +164,20 @@ function startScreenReaderMode() {
   hideTerminalRows(terminal);
 }
 
+// The tab's icon, which the page names in `data-href` and starts without:
+// a browser reads an SVG icon on the page's own thread, and it would do so
+// in the middle of the first screen's work. The empty one in its place keeps
+// browsers from asking the host for /favicon.ico meanwhile.
+function showIcon() {
+  const icon = document.querySelector("link[rel=icon]");
+  icon.href = icon.dataset.href;
+}
+
 // What the first screen need not wait for, in a task of its own once it is
-// drawn: the screen reader's rows, and the service worker's copies of the files.
+// drawn: the tab's icon, the screen reader's rows, and the service worker's
+// copies of the files.
 function afterFirstScreen() {
+  showIcon();
   startScreenReaderMode();
   keepOffline();
 }
@@ -200,6 +211,7 @@ try {
 } catch (error) {
   console.error(error);
   openTerminal();
+  showIcon();
   startScreenReaderMode();
   loadingLine.remove();
   await showLine(LOAD_FAILURE);
