@@ -11,6 +11,7 @@ import {
   SUBFOLDER,
   TITLE,
   serveSite,
+  siteCopy,
   siteFiles,
   useSiteAndBrowser,
 } from "./harness.mjs";
@@ -58,6 +59,39 @@ test("says that the game is loading until its first screen", async () => {
   } finally {
     release();
     await site.close();
+  }
+});
+
+// The tab's icon, read on the page's thread, waits for the terminal's
+// first words: the game's first screen, or the news that it cannot load.
+test("gives the tab the game's icon once the first screen or the load failure is shown", async () => {
+  const icon = (game) =>
+    game.page.evaluate(() => document.querySelector("link[rel=icon]").getAttribute("href"));
+  const gameIconComes = async (game) => {
+    for (const deadline = Date.now() + 5000; (await icon(game)) !== "torlesk.svg";) {
+      assert.ok(Date.now() < deadline, "the tab has no icon of the game's");
+      await game.page.wait(50);
+    }
+  };
+  const site = await serveSite();
+  const release = site.holdBack("torlesk.wasm");
+  const broken = siteCopy();
+  fs.rmSync(path.join(broken, "torlesk.wasm"));
+  const brokenSite = await serveSite(broken);
+  try {
+    const game = await GamePage.load(shared.browser, site);
+    assert.equal(await icon(game), "data:,");
+    release();
+    await game.waitForFirstPrompt();
+    await gameIconComes(game);
+
+    const failed = await GamePage.load(shared.browser, brokenSite);
+    await failed.waitForText("Non e' stato possibile caricare il gioco.");
+    await gameIconComes(failed);
+  } finally {
+    release();
+    await site.close();
+    await brokenSite.close();
   }
 });
 
