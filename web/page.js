@@ -165,9 +165,9 @@ function startScreenReaderMode() {
 }
 
 // The tab's icon, which the page names in `data-href` and starts without:
-// a browser reads an SVG icon on the page's own thread, and it would do so
-// in the middle of the first screen's work. The empty one in its place keeps
-// browsers from asking the host for /favicon.ico meanwhile.
+// Chromium reads an SVG icon on the page's own thread once the load event
+// has come, on a slow phone in the middle of the first screen's work. The
+// empty one in its place keeps browsers from asking for /favicon.ico.
 function showIcon() {
   const icon = document.querySelector("link[rel=icon]");
   icon.href = icon.dataset.href;
